@@ -1,0 +1,35 @@
+// Directory search by wildcard pattern, in the findfirst/findnext form the catalogue uses.
+// Two implementations are chosen at link time: busca_win32.cpp (FindFirstFileA) for the
+// program, busca_posix.cpp (opendir) for the native tests.
+#ifndef CARREGA_BUSCA_H
+#define CARREGA_BUSCA_H
+
+// Search record. Only ff_name is read by the catalogue; ff_busca and ff_sufixo belong to
+// the implementation (the open search and the "*.ext" suffix that names must end with).
+struct ffblk {
+  void *ff_busca;
+  char ff_sufixo[16];
+  unsigned char ff_attrib;
+  unsigned short ff_ftime;
+  unsigned short ff_fdate;
+  long ff_fsize;
+  char ff_name[256];
+};
+
+// Attribute 0 asks for normal files only: plain, read-only or archive files; never
+// directories, hidden or system files. Both return 0 when an entry was found and its
+// name is in ff_name, anything else when there is none (no match, end, or any error).
+// Only patterns of the form "*.ext" are matched, and the extension is compared without
+// regard to letter case, so "*.hex" finds a.hex and CONTADOR.HEX but never a name that
+// only matched through another spelling of it (the 8.3 short name, on Windows).
+int findfirst(const char *padrao, struct ffblk *atributos, int atributo);
+int findnext(struct ffblk *atributos);
+
+// Checks a pattern of the form "*.ext" and attribute 0, and keeps the suffix in the
+// record; false for anything else, which then finds nothing.
+bool prepara_busca(const char *padrao, struct ffblk *atributos, int atributo);
+
+// True when nome ends with sufixo, letters compared without regard to case (ASCII).
+bool termina_com(const char *nome, const char *sufixo);
+
+#endif

@@ -1,0 +1,24 @@
+// Pieces of the directory search shared by both implementations.
+#include "shell/busca.h"
+
+#include <string.h>
+
+static int minuscula(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+
+bool termina_com(const char *nome, const char *sufixo) {
+  size_t n = strlen(nome), s = strlen(sufixo);
+  if (s > n) return false;
+  const char *fim = nome + (n - s);
+  for (size_t k = 0; k < s; k++)
+    if (minuscula((unsigned char)fim[k]) != minuscula((unsigned char)sufixo[k])) return false;
+  return true;
+}
+
+bool prepara_busca(const char *padrao, struct ffblk *atributos, int atributo) {
+  atributos->ff_busca = nullptr;
+  if (atributo != 0 || padrao[0] != '*' || strpbrk(padrao + 1, "*?/\\") ||
+      strlen(padrao + 1) >= sizeof atributos->ff_sufixo)
+    return false;
+  strcpy(atributos->ff_sufixo, padrao + 1);
+  return true;
+}

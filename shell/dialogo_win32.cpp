@@ -1,0 +1,63 @@
+// The main dialog: message dispatch, the list fill, the About box and the end.
+#include "shell/dialogo_win32.h"
+
+#include <string.h>
+
+#include "download/envio_win32.h"
+#include "preview/previa_win32.h"
+#include "shell/catalogo.h"
+#include "shell/controles.h"
+
+static char recado[500];  // the About text, rebuilt on every showing
+
+// Row i of the list must be catalogue entry i; if the list box ever refuses a name, the
+// fill stops there, so that no later row stands for another entry than its index names.
+static void preenche_lista(HWND janela_dialogo) {
+  for (int i = 0; i < numarquivos; i++)
+    if (SendDlgItemMessageA(janela_dialogo, ID_LISTA, LB_ADDSTRING, 0, (LPARAM)promarquivo[i]) < 0)
+      break;
+}
+
+// No owner: the dialog stays usable while the box shows.
+static void mostra_sobre(void) {
+  strcpy(recado, "Programa para carregamento da configuração do FPGA.\n");
+  strcat(recado, "Deve ser usado junto com a placa ISA de testes.\n");
+  strcat(recado, "Versão 1.0.0");
+  MessageBoxA(NULL, recado, "Sobre...", MB_OK);
+}
+
+// Commands are told apart by the control identifier alone; the notification code is
+// never looked at, so every list box notification reaches the selection handler.
+static void trata_comando(HWND janela_dialogo, WPARAM wparam) {
+  switch (LOWORD(wparam)) {
+    case ID_LISTA:
+      trata_selecao(janela_dialogo);
+      break;
+    case ID_ENVIAR:
+      envia_arquivo(janela_dialogo);
+      break;
+    case ID_ENCERRAR:
+      EndDialog(janela_dialogo, 0);
+      break;
+    case ID_SOBRE:
+      mostra_sobre();
+      break;
+  }
+}
+
+LRESULT CALLBACK procedimento_dialogo(HWND janela_dialogo, UINT mensagem, WPARAM wparam, LPARAM lparam) {
+  (void)lparam;
+  switch (mensagem) {
+    case WM_PAINT:
+      pinta_previa(janela_dialogo);
+      break;
+    case WM_INITDIALOG:
+      prepara_previa(janela_dialogo);
+      preenche_lista(janela_dialogo);
+      break;
+    case WM_COMMAND:
+      trata_comando(janela_dialogo, wparam);
+      break;
+  }
+  return 0;
+}

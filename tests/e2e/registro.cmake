@@ -1,0 +1,1 @@
+# End-to-end cases run under Wine (registered later).
