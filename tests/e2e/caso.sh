@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs one end-to-end case: a fresh working directory, then the driver under Wine.
+#   caso.sh 64|32 PASTA_DE_ESTADO PASTA_DOS_PROGRAMAS CASO
+set -uo pipefail
+arq=$1 estado=$2 programas=$3 caso=$4
+source "$(dirname "$0")/wine.sh" "$arq" "$estado"
+[ -s "$estado/display" ] || { echo "ambiente $arq não iniciado" >&2; exit 1; }
+export DISPLAY=":$(cat "$estado/display")"
+
+trabalho="$estado/casos/$caso"
+rm -rf "$trabalho" && mkdir -p "$trabalho" && cd "$trabalho" || exit 1
+# The driver's output goes to a file: programs that Wine leaves running must not hold
+# the test runner's pipes.
+timeout 180 "$WINE" "$programas/driver_e2e.exe" "$caso" "Z:$(echo "$programas" | tr / '\\')" \
+  >"$estado/casos/$caso.log" 2>&1 </dev/null
+rc=$?
+cat "$estado/casos/$caso.log"
+[ $rc -eq 124 ] && echo "FALHA: o caso passou do tempo"
+exit $rc

@@ -1,0 +1,440 @@
+// The end-to-end driver's machinery: case registry, files, processes, windows, pixels.
+#include "tests/e2e/driver.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <utility>
+
+#include "shell/controles.h"
+
+const char *const TITULO_DIALOGO = "Programação da Placa ISA com FPGA";
+
+// --- cases -------------------------------------------------------------------------------
+static std::vector<std::pair<std::string, funcao_caso>> &casos() {
+  static std::vector<std::pair<std::string, funcao_caso>> lista;
+  return lista;
+}
+
+registro_caso::registro_caso(const char *nome, funcao_caso funcao) { casos().push_back({nome, funcao}); }
+
+static std::string pasta;                      // where the built programs are
+static std::vector<PROCESS_INFORMATION> iniciados;  // killed when a case fails
+
+static void mata_iniciados(void) {
+  for (auto &pi : iniciados)
+    if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 99);
+}
+
+void falha(const char *arquivo, int linha, const char *formato, ...) {
+  va_list args;
+  va_start(args, formato);
+  fprintf(stdout, "FALHA %s:%d: ", arquivo, linha);
+  vfprintf(stdout, formato, args);
+  fprintf(stdout, "\n");
+  va_end(args);
+  fflush(stdout);
+  mata_iniciados();
+  ExitProcess(1);
+}
+
+void anota(const char *formato, ...) {
+  va_list args;
+  va_start(args, formato);
+  vfprintf(stdout, formato, args);
+  fprintf(stdout, "\n");
+  va_end(args);
+  fflush(stdout);
+}
+
+void verifica_igual(const char *arquivo, int linha, const char *ta, const char *tb, long long a, long long b) {
+  if (a != b) falha(arquivo, linha, "%s == %s: %lld != %lld", ta, tb, a, b);
+}
+
+// Shows bytes outside printable ASCII as \xNN, so that messages stay readable.
+static std::string legivel(const std::string &s) {
+  std::string r;
+  char buf[8];
+  for (unsigned char c : s) {
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      r += (char)c;
+    } else {
+      snprintf(buf, sizeof buf, "\\x%02X", c);
+      r += buf;
+    }
+  }
+  return r;
+}
+
+void verifica_igual(const char *arquivo, int linha, const char *ta, const char *tb, const std::string &a,
+                    const std::string &b) {
+  if (a != b) falha(arquivo, linha, "%s == %s:\n  \"%s\"\n  \"%s\"", ta, tb, legivel(a).c_str(), legivel(b).c_str());
+}
+
+void verifica_igual(const char *arquivo, int linha, const char *ta, const char *tb, const char *a, const char *b) {
+  verifica_igual(arquivo, linha, ta, tb, std::string(a), std::string(b));
+}
+
+void espera(int ms) { Sleep(ms); }
+
+// --- files -------------------------------------------------------------------------------
+void escreve_arquivo(const std::string &nome, const std::string &bytes) {
+  FILE *f = fopen(nome.c_str(), "wb");
+  if (!f) FALHA("não consegui criar %s", nome.c_str());
+  if (!bytes.empty() && fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) FALHA("escrita de %s", nome.c_str());
+  if (fclose(f) != 0) FALHA("fechamento de %s", nome.c_str());
+}
+
+bool le_arquivo(const std::string &nome, std::string *bytes) {
+  FILE *f = fopen(nome.c_str(), "rb");
+  if (!f) return false;
+  bytes->clear();
+  char buf[65536];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes->append(buf, n);
+  bool ok = !ferror(f);
+  fclose(f);
+  return ok;
+}
+
+bool existe(const std::string &nome) { return GetFileAttributesA(nome.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string pasta_programas() { return pasta; }
+
+void instala_programa(const char *origem, const char *destino) {
+  std::string de = pasta + "\\" + origem;
+  if (!CopyFileA(de.c_str(), destino, FALSE)) FALHA("não consegui copiar %s para %s", de.c_str(), destino);
+}
+
+std::string hexadecimal(const std::string &bytes) {
+  std::string r;
+  char buf[4];
+  for (unsigned char c : bytes) {
+    snprintf(buf, sizeof buf, r.empty() ? "%02X" : " %02X", c);
+    r += buf;
+  }
+  return r;
+}
+
+// --- windows -----------------------------------------------------------------------------
+std::string texto_janela(HWND janela) {
+  int n = (int)SendMessageW(janela, WM_GETTEXTLENGTH, 0, 0);
+  std::vector<wchar_t> w((size_t)n + 1);
+  SendMessageW(janela, WM_GETTEXT, (WPARAM)(n + 1), (LPARAM)w.data());
+  char buf[4096];
+  int m = WideCharToMultiByte(1252, 0, w.data(), -1, buf, sizeof buf, NULL, NULL);
+  return m > 0 ? std::string(buf) : std::string();
+}
+
+std::string classe_janela(HWND janela) {
+  char nome[256] = "";
+  GetClassNameA(janela, nome, sizeof nome);
+  return nome;
+}
+
+struct busca_janelas {
+  DWORD pid;
+  std::vector<HWND> achadas;
+};
+
+static BOOL CALLBACK junta_janela(HWND janela, LPARAM dados) {
+  busca_janelas *b = (busca_janelas *)dados;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(janela, &pid);
+  if (pid == b->pid && IsWindowVisible(janela)) b->achadas.push_back(janela);
+  return TRUE;
+}
+
+std::vector<HWND> janelas_do_processo(DWORD pid) {
+  busca_janelas b{pid, {}};
+  EnumWindows(junta_janela, (LPARAM)&b);
+  return b.achadas;
+}
+
+bool habilitada(HWND janela) { return IsWindowEnabled(janela) != 0; }
+
+// --- the program -------------------------------------------------------------------------
+static HWND dialogo_de(DWORD pid) {
+  for (HWND j : janelas_do_processo(pid))
+    if (classe_janela(j) == "#32770" && texto_janela(j) == TITULO_DIALOGO) return j;
+  return NULL;
+}
+
+programa inicia_sem_dialogo(const char *exe) {
+  std::string caminho = pasta + "\\" + exe;
+  std::string linha = "\"" + caminho + "\"";
+  STARTUPINFOA si;
+  memset(&si, 0, sizeof si);
+  si.cb = sizeof si;
+  programa p;
+  memset(&p.pi, 0, sizeof p.pi);
+  p.dialogo = NULL;
+  std::vector<char> cmd(linha.begin(), linha.end());
+  cmd.push_back(0);
+  if (!CreateProcessA(caminho.c_str(), cmd.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &p.pi))
+    FALHA("não consegui iniciar %s (erro %lu)", caminho.c_str(), (unsigned long)GetLastError());
+  iniciados.push_back(p.pi);
+  return p;
+}
+
+programa inicia(const char *exe) {
+  programa p = inicia_sem_dialogo(exe);
+  for (int t = 0; t < 300 && !p.dialogo; t++) {
+    if (WaitForSingleObject(p.pi.hProcess, 0) == WAIT_OBJECT_0) FALHA("%s terminou sem abrir o diálogo", exe);
+    Sleep(50);
+    p.dialogo = dialogo_de(p.pi.dwProcessId);
+  }
+  if (!p.dialogo) FALHA("o diálogo de %s não apareceu", exe);
+  WaitForInputIdle(p.pi.hProcess, 5000);
+  sincroniza(p);
+  return p;
+}
+
+bool terminou(programa &p, int ms) { return WaitForSingleObject(p.pi.hProcess, (DWORD)ms) == WAIT_OBJECT_0; }
+
+DWORD espera_saida(programa &p, int ms) {
+  if (!terminou(p, ms)) FALHA("o programa não terminou em %d ms", ms);
+  DWORD codigo = 0;
+  GetExitCodeProcess(p.pi.hProcess, &codigo);
+  return codigo;
+}
+
+void sincroniza(programa &p) {
+  if (!p.dialogo) return;
+  // A sent message is handled only when the dialog's thread asks for messages again, that
+  // is once the handler running now has returned or entered a modal loop.
+  DWORD_PTR r;
+  if (!SendMessageTimeoutW(p.dialogo, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &r))
+    FALHA("o diálogo não respondeu");
+}
+
+void encerra(programa &p) {
+  pressiona(p.dialogo, ID_ENCERRAR);
+  DWORD codigo = espera_saida(p, 10000);
+  VERIFICA_IGUAL((long long)codigo, 0LL);
+}
+
+// --- list and buttons ----------------------------------------------------------------------
+std::vector<std::string> linhas(HWND dialogo) {
+  HWND lista = GetDlgItem(dialogo, ID_LISTA);
+  int n = (int)SendMessageW(lista, LB_GETCOUNT, 0, 0);
+  std::vector<std::string> r;
+  for (int i = 0; i < n; i++) {
+    int tam = (int)SendMessageW(lista, LB_GETTEXTLEN, (WPARAM)i, 0);
+    std::vector<wchar_t> w((size_t)tam + 1);
+    SendMessageW(lista, LB_GETTEXT, (WPARAM)i, (LPARAM)w.data());
+    std::vector<char> a((size_t)tam * 2 + 1);
+    WideCharToMultiByte(1252, 0, w.data(), -1, a.data(), (int)a.size(), NULL, NULL);
+    r.push_back(a.data());
+  }
+  return r;
+}
+
+int selecionada(HWND dialogo) { return (int)SendDlgItemMessageW(dialogo, ID_LISTA, LB_GETCURSEL, 0, 0); }
+
+// Delivers a message and goes on after a short while even if its handler is still running
+// (a handler that shows a message box returns only when the box is dismissed).
+static void entrega(HWND janela, UINT mensagem, WPARAM w, LPARAM l) {
+  DWORD_PTR r;
+  SendMessageTimeoutW(janela, mensagem, w, l, SMTO_NORMAL, 300, &r);
+}
+
+// Client point in the middle of row i, scrolled into view first.
+static LPARAM ponto_da_linha(HWND lista, int i) {
+  int altura = (int)SendMessageW(lista, LB_GETITEMHEIGHT, 0, 0);
+  SendMessageW(lista, LB_SETTOPINDEX, (WPARAM)i, 0);
+  int topo = (int)SendMessageW(lista, LB_GETTOPINDEX, 0, 0);
+  return MAKELPARAM(10, (i - topo) * altura + altura / 2);
+}
+
+void clica_linha(HWND dialogo, int i) {
+  HWND lista = GetDlgItem(dialogo, ID_LISTA);
+  LPARAM ponto = ponto_da_linha(lista, i);
+  entrega(lista, WM_LBUTTONDOWN, MK_LBUTTON, ponto);
+  entrega(lista, WM_LBUTTONUP, 0, ponto);
+}
+
+void clica_duplo_linha(HWND dialogo, int i) {
+  HWND lista = GetDlgItem(dialogo, ID_LISTA);
+  LPARAM ponto = ponto_da_linha(lista, i);
+  entrega(lista, WM_LBUTTONDOWN, MK_LBUTTON, ponto);
+  entrega(lista, WM_LBUTTONUP, 0, ponto);
+  entrega(lista, WM_LBUTTONDBLCLK, MK_LBUTTON, ponto);
+  entrega(lista, WM_LBUTTONUP, 0, ponto);
+}
+
+void pressiona(HWND dialogo, int id) {
+  HWND botao = GetDlgItem(dialogo, id);
+  if (!botao) FALHA("o controle %d não existe", id);
+  entrega(botao, BM_CLICK, 0, 0);
+}
+
+void foco_em(HWND dialogo, int id) {
+  HWND controle = id ? GetDlgItem(dialogo, id) : dialogo;
+  // WM_NEXTDLGCTL moves the focus the way the dialog manager does for Tab.
+  entrega(dialogo, WM_NEXTDLGCTL, (WPARAM)controle, TRUE);
+}
+
+// --- message boxes -----------------------------------------------------------------------
+std::vector<HWND> caixas_abertas(DWORD pid) {
+  std::vector<HWND> r;
+  for (HWND j : janelas_do_processo(pid))
+    if (classe_janela(j) == "#32770" && texto_janela(j) != TITULO_DIALOGO) r.push_back(j);
+  return r;
+}
+
+static BOOL CALLBACK junta_botao(HWND janela, LPARAM dados) {
+  caixa *c = (caixa *)dados;
+  char nome[64] = "";
+  GetClassNameA(janela, nome, sizeof nome);
+  if (_stricmp(nome, "Button") == 0 && IsWindowVisible(janela)) c->botoes.push_back(texto_janela(janela));
+  return TRUE;
+}
+
+caixa le_caixa(HWND janela) {
+  caixa c;
+  c.janela = janela;
+  c.titulo = texto_janela(janela);
+  HWND texto = GetDlgItem(janela, 0xFFFF);
+  c.texto = texto ? texto_janela(texto) : std::string();
+  c.dono = GetWindow(janela, GW_OWNER);
+  EnumChildWindows(janela, junta_botao, (LPARAM)&c);
+  HWND icone = GetDlgItem(janela, 1088);
+  c.icone = icone && SendMessageW(icone, STM_GETICON, 0, 0) != 0;
+  return c;
+}
+
+caixa espera_caixa_pid(DWORD pid, int ms) {
+  for (int t = 0; t <= ms; t += 50) {
+    std::vector<HWND> cx = caixas_abertas(pid);
+    if (!cx.empty()) {
+      Sleep(50);  // let the box finish its initialisation
+      return le_caixa(cx[0]);
+    }
+    Sleep(50);
+  }
+  FALHA("nenhuma caixa de mensagem apareceu em %d ms", ms);
+}
+
+caixa espera_caixa(programa &p, int ms) { return espera_caixa_pid(p.pi.dwProcessId, ms); }
+
+bool aparece_caixa(programa &p, int ms) {
+  for (int t = 0; t <= ms; t += 50) {
+    if (!caixas_abertas(p.pi.dwProcessId).empty()) return true;
+    Sleep(50);
+  }
+  return false;
+}
+
+void fecha_caixa(const caixa &c) {
+  HWND ok = GetDlgItem(c.janela, IDOK);
+  if (ok)
+    entrega(ok, BM_CLICK, 0, 0);
+  else
+    PostMessageW(c.janela, WM_COMMAND, IDOK, 0);
+  for (int t = 0; t < 100 && IsWindow(c.janela) && IsWindowVisible(c.janela); t++) Sleep(50);
+  if (IsWindow(c.janela) && IsWindowVisible(c.janela)) FALHA("a caixa \"%s\" não fechou", c.titulo.c_str());
+}
+
+// --- pixels ------------------------------------------------------------------------------
+imagem captura_cliente(HWND janela) {
+  RECT r;
+  GetClientRect(janela, &r);
+  imagem img;
+  img.largura = r.right - r.left;
+  img.altura = r.bottom - r.top;
+  HDC origem = GetDC(janela);
+  HDC memoria = CreateCompatibleDC(origem);
+  BITMAPINFO bi;
+  memset(&bi, 0, sizeof bi);
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = img.largura;
+  bi.bmiHeader.biHeight = -img.altura;  // top-down rows
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void *bits = NULL;
+  HBITMAP dib = CreateDIBSection(memoria, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+  HGDIOBJ antigo = SelectObject(memoria, dib);
+  BitBlt(memoria, 0, 0, img.largura, img.altura, origem, 0, 0, SRCCOPY);
+  GdiFlush();
+  img.px.assign((uint32_t *)bits, (uint32_t *)bits + (size_t)img.largura * img.altura);
+  for (uint32_t &c : img.px) c &= 0x00FFFFFF;
+  SelectObject(memoria, antigo);
+  DeleteObject(dib);
+  DeleteDC(memoria);
+  ReleaseDC(janela, origem);
+  return img;
+}
+
+bool e_branco(uint32_t cor) { return (cor & 0xFFFFFF) == 0xFFFFFF; }
+
+bool e_escuro(uint32_t cor) {
+  int r = (cor >> 16) & 0xFF, g = (cor >> 8) & 0xFF, b = cor & 0xFF;
+  return r + g + b < 3 * 128;
+}
+
+// --- real input --------------------------------------------------------------------------
+// A Unix program started from Wine gives no handle worth waiting on, so it touches a
+// marker file when done. Only the Z: drive (the whole Unix tree) is expected here.
+static std::string caminho_unix(const std::string &windows) {
+  std::string r = windows;
+  if (r.size() >= 2 && (r[0] == 'Z' || r[0] == 'z') && r[1] == ':') r = r.substr(2);
+  for (char &c : r)
+    if (c == '\\') c = '/';
+  return r;
+}
+
+void xdotool(const std::string &argumentos) {
+  char cwd[MAX_PATH];
+  GetCurrentDirectoryA(sizeof cwd, cwd);
+  std::string marca = std::string(cwd) + "\\xdotool.feito";
+  DeleteFileA(marca.c_str());
+  std::string linha = "Z:\\bin\\sh -c \"/usr/bin/xdotool " + argumentos + "; touch '" + caminho_unix(marca) + "'\"";
+  STARTUPINFOA si;
+  memset(&si, 0, sizeof si);
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi;
+  std::vector<char> cmd(linha.begin(), linha.end());
+  cmd.push_back(0);
+  if (!CreateProcessA(NULL, cmd.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
+    FALHA("não consegui executar xdotool (erro %lu)", (unsigned long)GetLastError());
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  for (int t = 0; t < 200 && !existe(marca); t++) Sleep(50);
+  if (!existe(marca)) FALHA("xdotool %s não terminou", argumentos.c_str());
+  DeleteFileA(marca.c_str());
+}
+
+void clica_real(HWND janela, int x, int y) {
+  POINT p = {x, y};
+  ClientToScreen(janela, &p);
+  char args[128];
+  snprintf(args, sizeof args, "mousemove --sync %ld %ld click 1", (long)p.x, (long)p.y);
+  xdotool(args);
+}
+
+void tecla_real(const char *tecla) { xdotool(std::string("key ") + tecla); }
+
+// --- main --------------------------------------------------------------------------------
+int main(int argc, char **argv) {
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+  setvbuf(stdout, NULL, _IONBF, 0);
+  if (argc != 3) {
+    fprintf(stderr, "uso: driver_e2e CASO PASTA_DOS_PROGRAMAS\n");
+    for (auto &c : casos()) fprintf(stderr, "  %s\n", c.first.c_str());
+    return 2;
+  }
+  pasta = argv[2];
+  for (auto &c : casos()) {
+    if (c.first == argv[1]) {
+      c.second();
+      mata_iniciados();
+      anota("OK %s", argv[1]);
+      return 0;
+    }
+  }
+  fprintf(stderr, "caso desconhecido: %s\n", argv[1]);
+  return 2;
+}

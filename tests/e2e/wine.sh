@@ -1,0 +1,24 @@
+# Sourced: sets WINE, WINESERVER and WINEPREFIX for one architecture (64 or 32) and a
+# state folder, and defines prepara_prefixo, which makes the private prefix once.
+arq_wine=$1 estado_wine=$2
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEPREFIX="$estado_wine/prefixo"
+export WINESERVER=/usr/lib/wine/wineserver64
+if [ "$arq_wine" = 64 ]; then
+  export WINEARCH=win64 WINE=/usr/lib/wine/wine64
+else
+  export WINEARCH=win32 WINE=/usr/lib/wine/wine
+fi
+
+prepara_prefixo() {
+  [ -f "$WINEPREFIX/.pronto" ] && return 0
+  rm -rf "$WINEPREFIX"
+  "$WINE" wineboot -i >/dev/null 2>&1 </dev/null
+  # Without a window manager Wine waits about 2 s whenever a captioned window hides;
+  # unmanaged windows avoid that and change nothing the program sees.
+  "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
+  "$WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
+  "$WINESERVER" -w
+  touch "$WINEPREFIX/.pronto"
+}
