@@ -1,0 +1,68 @@
+// The simulated board's core: reading "lista.bin", its CRC-32 and the report line.
+#include "tools/placa_simulada/placa.h"
+
+#include <stdio.h>
+#include <string.h>
+
+static unsigned long tabelacrc[256];
+static int tabelapronta;
+static unsigned char bloco[65536];
+
+static void prepara_tabela(void) {
+  for (unsigned long n = 0; n < 256; n++) {
+    unsigned long c = n;
+    for (int k = 0; k < 8; k++) c = (c & 1) ? 0xEDB88320UL ^ (c >> 1) : c >> 1;
+    tabelacrc[n] = c;
+  }
+  tabelapronta = 1;
+}
+
+unsigned long crc32_atualiza(unsigned long crc, const unsigned char *dados, size_t n) {
+  if (!tabelapronta) prepara_tabela();
+  crc = ~crc & 0xFFFFFFFFUL;
+  for (size_t k = 0; k < n; k++) crc = tabelacrc[(crc ^ dados[k]) & 0xFF] ^ (crc >> 8);
+  return ~crc & 0xFFFFFFFFUL;
+}
+
+int le_lista(const char *nome, unsigned long long *tamanho, unsigned long *crc) {
+  FILE *arq = fopen(nome, "rb");
+  if (!arq) return 1;
+  unsigned long long total = 0;
+  unsigned long soma = 0;
+  size_t lidos;
+  while ((lidos = fread(bloco, 1, sizeof bloco, arq)) > 0) {
+    soma = crc32_atualiza(soma, bloco, lidos);
+    total += lidos;
+  }
+  int falhou = ferror(arq);
+  fclose(arq);
+  if (falhou) return 2;
+  *tamanho = total;
+  *crc = soma;
+  return 0;
+}
+
+void monta_linha(char *linha, unsigned long long tamanho, unsigned long crc) {
+  // The count is written by hand: the old msvcrt knows no portable 64-bit format.
+  char digitos[24];
+  int n = 0;
+  do {
+    digitos[n++] = (char)('0' + tamanho % 10);
+    tamanho /= 10;
+  } while (tamanho > 0);
+  char contagem[24];
+  for (int k = 0; k < n; k++) contagem[k] = digitos[n - 1 - k];
+  contagem[n] = '\0';
+  snprintf(linha, TAMANHO_LINHA, "lista.bin: recebidos %s bytes, CRC-32 %08lX", contagem, crc);
+}
+
+int anota_log(const char *nome, const char *linha) {
+  FILE *arq = fopen(nome, "ab");
+  if (!arq) return 1;
+  size_t n = strlen(linha);
+  int falhou = fwrite(linha, 1, n, arq) != n || fwrite("\r\n", 1, 2, arq) != 2;
+  // msvcrt's fclose reports success after a failed flush: ask before closing.
+  if (fflush(arq) != 0 || ferror(arq)) falhou = 1;
+  if (fclose(arq) != 0) falhou = 1;
+  return falhou;
+}
