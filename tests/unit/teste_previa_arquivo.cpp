@@ -1,0 +1,81 @@
+// The description layout reading real files through the runtime's streams, as the
+// program does, against a surface that only records the rows drawn.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "preview/plataforma_previa.h"
+#include "preview/previa.h"
+
+typedef std::vector<std::pair<int, std::string>> linhas_t;
+
+static linhas_t desenhos;
+static int invalidacoes;
+
+void limpa_superficie(int, int) { desenhos.clear(); }
+void desenha_texto(const char *texto, const retangulo *rect) {
+  desenhos.push_back({rect->top / 14, texto});
+}
+void invalida_dialogo(void *) { invalidacoes++; }
+
+class PreviaArquivo : public ::testing::Test {
+ protected:
+  std::string pasta;
+  void SetUp() override {
+    char modelo[] = "/tmp/teste_previa_XXXXXX";
+    ASSERT_NE(mkdtemp(modelo), nullptr);
+    pasta = modelo;
+    desenhos.clear();
+    invalidacoes = 0;
+    fixa_retangulo();
+  }
+  void TearDown() override {
+    std::string comando = "rm -rf '" + pasta + "'";
+    EXPECT_EQ(system(comando.c_str()), 0);
+  }
+  std::string escreve(const char *nome, const std::string &bytes) {
+    std::string caminho = pasta + "/" + nome;
+    FILE *f = fopen(caminho.c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    return caminho;
+  }
+};
+
+TEST_F(PreviaArquivo, LeOsBytesComoEstao) {
+  std::string caminho = escreve("a.txt", "Placa ISA\r\nFPGA de teste\r\n\r\nfim");
+  copia_texto(caminho.c_str(), nullptr);
+  EXPECT_EQ(desenhos, (linhas_t{{0, "Placa ISA"}, {1, "FPGA de teste"}, {2, ""}, {3, "fim"}}));
+  EXPECT_EQ(invalidacoes, 1);
+}
+
+TEST_F(PreviaArquivo, ArquivoQueFaltaDeixaABrancoEInvalida) {
+  copia_texto((pasta + "/falta.txt").c_str(), nullptr);
+  EXPECT_TRUE(desenhos.empty());
+  EXPECT_EQ(invalidacoes, 1);
+}
+
+// A directory opens as a stream here but every read of it fails: a real read error.
+TEST_F(PreviaArquivo, ErroDeLeituraDeUmaPastaNaoDesenhaNada) {
+  std::string sub = pasta + "/d.txt";
+  ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+  copia_texto(sub.c_str(), nullptr);
+  EXPECT_TRUE(desenhos.empty());
+  EXPECT_EQ(invalidacoes, 1);
+}
+
+// A stream is opened and closed on every layout: many layouts leave no descriptor behind.
+TEST_F(PreviaArquivo, CadaLayoutFechaSeuArquivo) {
+  std::string caminho = escreve("a.txt", "texto");
+  for (int k = 0; k < 5000; k++) copia_texto(caminho.c_str(), nullptr);
+  EXPECT_EQ(desenhos, (linhas_t{{0, "texto"}}));
+  FILE *f = fopen(caminho.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+}
