@@ -1,0 +1,63 @@
+// The conversion of a PROM hex file into "lista.bin": one byte for each pair of characters,
+// by the digit-value rule of the original loader, whatever the characters are.
+#include "download/conversao.h"
+
+// The program is single-threaded, so the streams need no lock around each byte: the
+// runtime's unlocked forms read and write straight from the stream buffer. On Windows the
+// msvcrt macros do the same (mingw-w64 defines them over _filbuf and _flsbuf).
+#ifdef _WIN32
+#define le_byte(arquivo) _getc_nolock(arquivo)
+#define grava_byte(c, arquivo) _putc_nolock(c, arquivo)
+#else
+#define le_byte(arquivo) getc_unlocked(arquivo)
+#define grava_byte(c, arquivo) putc_unlocked(c, arquivo)
+#endif
+
+// Digit value in 8-bit arithmetic, the comparison signed: above "9" it is (c AND 7) + 9, so
+// "A" to "F" and "a" to "f" give 10 to 15; otherwise c - 0x30 mod 256, which the bytes
+// 0x80 to 0xFF, negative here, also take.
+static inline signed char valor_digito(signed char c) {
+  if (c > 0x39) return (signed char)((c & 7) + 9);
+  return (signed char)(unsigned char)((unsigned char)c - 0x30);
+}
+
+void converte_arquivo(FILE *arq1, FILE *arq2) {
+  signed char msn, lsn, byte;
+  int c;
+
+  for (;;) {
+    if ((c = le_byte(arq1)) == EOF) return;
+    msn = (signed char)c;
+    // A final unpaired character has no pair to spell a byte with: it is dropped.
+    if ((c = le_byte(arq1)) == EOF) return;
+    lsn = (signed char)c;
+    msn = valor_digito(msn);
+    lsn = valor_digito(lsn);
+    // 16 * msn keeps only msn's low four bits; lsn is added whole and may carry into the
+    // high four; a carry out of the eighth bit is dropped.
+    byte = (signed char)(unsigned char)(16u * (unsigned char)msn + (unsigned char)lsn);
+    if (grava_byte((unsigned char)byte, arq2) == EOF) return;
+  }
+}
+
+static bool e_digito(int c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+int verifica_formato(FILE *arq, unsigned long long *posicao, int *valor) {
+  unsigned long long lidos = 0;
+  int c;
+
+  *valor = 0;
+  while ((c = le_byte(arq)) != EOF) {
+    if (!e_digito(c)) {
+      *posicao = lidos;
+      *valor = c;
+      return FORMATO_BYTE_INVALIDO;
+    }
+    lidos++;
+  }
+  *posicao = lidos;
+  if (ferror(arq)) return FORMATO_ERRO_LEITURA;
+  return lidos % 2 ? FORMATO_IMPAR : FORMATO_CORRETO;
+}

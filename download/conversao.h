@@ -1,0 +1,33 @@
+// The conversion of a PROM hex file into the raw bytes of "lista.bin", and the check of a
+// PROM hex file's form that converte_prom offers. Portable: two C byte streams, nothing else.
+#ifndef CARREGA_CONVERSAO_H
+#define CARREGA_CONVERSAO_H
+
+#include <stdio.h>
+
+// A stream buffer of this size cuts the calls into the system by 16 over the runtime's
+// default of 4 KB; callers hand one to setvbuf before the first read or write.
+enum { TAMANHO_BUFFER_FLUXO = 64 * 1024 };
+
+// Reads arq1 from where it stands to its end, two characters at a time, and writes one byte
+// for each pair to arq2: the high digit's value times 16 plus the low digit's value, mod
+// 256. No character is rejected or skipped; each one has a value by the digit-value rule.
+// A final unpaired character is dropped. It stops at the first read that delivers no byte
+// (end or error) and at the first failed write; the caller tells them apart with ferror.
+// It neither opens nor closes the streams.
+void converte_arquivo(FILE *arq1, FILE *arq2);
+
+// What verifica_formato finds.
+enum {
+  FORMATO_CORRETO,         // an even number of hexadecimal digits and nothing else
+  FORMATO_BYTE_INVALIDO,   // a byte that is not a hexadecimal digit, at *posicao
+  FORMATO_IMPAR,           // only digits, but an odd number of them (*posicao of them)
+  FORMATO_ERRO_LEITURA     // the stream failed before its end, after *posicao bytes
+};
+
+// Reads arq to its end and tells whether it is a well-formed PROM hex file. *posicao gets
+// the offset of the first byte that is not a digit (from 0) and *valor that byte; for the
+// other results *posicao is the number of bytes read. Converts nothing.
+int verifica_formato(FILE *arq, unsigned long long *posicao, int *valor);
+
+#endif

@@ -1,0 +1,6 @@
+# The PROM hex conversion and the converte_prom tool built from it.
+teste_unitario(teste_conversao ${CMAKE_CURRENT_SOURCE_DIR}/teste_conversao.cpp LIBS nucleo_envio)
+
+teste_unitario(teste_converte_prom ${CMAKE_CURRENT_SOURCE_DIR}/teste_converte_prom.cpp)
+target_compile_definitions(teste_converte_prom PRIVATE CONVERTE_PROM="$<TARGET_FILE:converte_prom>")
+add_dependencies(teste_converte_prom converte_prom)

@@ -1,0 +1,209 @@
+// The conversion of PROM hex files and the check of their form, on temporary streams.
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <string>
+
+#include "download/conversao.h"
+
+// A temporary stream holding bytes, positioned at its start.
+static FILE *fluxo_com(const std::string &bytes) {
+  FILE *f = tmpfile();
+  if (!f) return NULL;
+  if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), f);
+  rewind(f);
+  return f;
+}
+
+static std::string conteudo(FILE *f) {
+  std::string r;
+  rewind(f);
+  int c;
+  while ((c = getc(f)) != EOF) r += (char)c;
+  return r;
+}
+
+static std::string converte(const std::string &entrada) {
+  FILE *arq1 = fluxo_com(entrada);
+  FILE *arq2 = tmpfile();
+  EXPECT_TRUE(arq1 && arq2);
+  if (!arq1 || !arq2) return "<sem fluxo>";
+  converte_arquivo(arq1, arq2);
+  EXPECT_FALSE(ferror(arq1));
+  EXPECT_FALSE(ferror(arq2));
+  std::string r = conteudo(arq2);
+  fclose(arq1);
+  fclose(arq2);
+  return r;
+}
+
+// The digit value as the table of the original loader lists it, range by range.
+static unsigned valor_tabela(unsigned c) {
+  if (c >= '0' && c <= '9') return c - 0x30;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 0x3A && c <= 0x7F) return (c & 7) + 9;
+  if (c <= 0x2F) return c + 0xD0;
+  return c - 0x30;  // 0x80 to 0xFF
+}
+
+struct exemplo {
+  const char *nome;
+  std::string entrada, saida;
+};
+
+TEST(Conversao, ExemplosDaTabela) {
+  const exemplo exemplos[] = {
+      {"um par", "3A", "\x3A"},
+      {"minusculas e maiusculas", "0aFf", std::string("\x0A\xFF")},
+      {"tres pares", "1a2B3c", "\x1A\x2B\x3C"},
+      {"CR LF formam um par", "3A\r\n5B", std::string("\x3A\xAA\x5B")},
+      {"LF desloca os pares", "3A\n5B\n", std::string("\x3A\xA5\x8A")},
+      {"G alto", "G0", std::string(1, '\0')},
+      {"G baixo", "0G", "\x10"},
+      {"FF FF", "\xFF\xFF", std::string("\xBF")},
+      {"vazio", "", ""},
+      {"um caractere so", "7", ""},
+      {"impar descarta o ultimo", "3A5", "\x3A"},
+      {"byte 1A nao encerra", std::string("\x1A\x1A") + "41", std::string("\x8A\x41")},
+      {"NUL no meio", std::string("0\0", 2) + "41", std::string("\xD0\x41")},
+  };
+  for (const exemplo &e : exemplos) EXPECT_EQ(converte(e.entrada), e.saida) << e.nome;
+}
+
+// 2k characters give k bytes, 2k + 1 give the same k bytes: the last one is dropped.
+TEST(Conversao, ParesCompletosEUmSobrando) {
+  const size_t tamanhos[] = {1, 2, 3, 4095, 4096, 4097, 65536, 100003};
+  for (size_t k : tamanhos) {
+    std::string entrada, esperado;
+    for (size_t i = 0; i < k; i++) {
+      unsigned b = (unsigned)((i * 37 + 11) & 0xFF);
+      char par[3];
+      snprintf(par, sizeof par, i % 2 ? "%02x" : "%02X", b);
+      entrada += par;
+      esperado += (char)b;
+    }
+    EXPECT_EQ(converte(entrada), esperado) << "k = " << k;
+    EXPECT_EQ(converte(entrada + "F"), esperado) << "k = " << k << ", mais um";
+  }
+}
+
+// Every byte value in the high and in the low place of a pair, against the table.
+TEST(Conversao, TodosOsBytesNasDuasPosicoes) {
+  std::string entrada, esperado;
+  for (unsigned alto = 0; alto < 256; alto++) {
+    for (unsigned baixo = 0; baixo < 256; baixo++) {
+      entrada += (char)alto;
+      entrada += (char)baixo;
+      esperado += (char)((16 * valor_tabela(alto) + valor_tabela(baixo)) & 0xFF);
+    }
+  }
+  std::string saida = converte(entrada);
+  ASSERT_EQ(saida.size(), esperado.size());
+  for (size_t i = 0; i < saida.size(); i++)
+    ASSERT_EQ((unsigned char)saida[i], (unsigned char)esperado[i])
+        << "par 0x" << std::hex << (unsigned)(unsigned char)entrada[2 * i] << " 0x"
+        << (unsigned)(unsigned char)entrada[2 * i + 1];
+}
+
+// A read that fails ends the conversion as the end does; the caller finds it in ferror.
+TEST(Conversao, FalhaDeLeituraEncerra) {
+  FILE *arq1 = fopen("/", "rb");  // a directory opens here, but every read fails
+  ASSERT_TRUE(arq1);
+  FILE *arq2 = tmpfile();
+  ASSERT_TRUE(arq2);
+  converte_arquivo(arq1, arq2);
+  EXPECT_TRUE(ferror(arq1));
+  EXPECT_EQ(conteudo(arq2), "");
+  fclose(arq1);
+  fclose(arq2);
+}
+
+// On a full disk the conversion stops at the first failed write instead of reading on.
+TEST(Conversao, FalhaDeEscritaPara) {
+  std::string entrada(4 << 20, '0');
+  FILE *arq1 = fluxo_com(entrada);
+  ASSERT_TRUE(arq1);
+  FILE *arq2 = fopen("/dev/full", "wb");
+  ASSERT_TRUE(arq2);
+  converte_arquivo(arq1, arq2);
+  EXPECT_TRUE(ferror(arq2));
+  EXPECT_FALSE(ferror(arq1));
+  EXPECT_LT(ftell(arq1), (long)entrada.size());
+  fclose(arq1);
+  fclose(arq2);
+}
+
+// The conversion starts where the stream stands and leaves it open for more.
+TEST(Conversao, NaoAbreNemFechaOsFluxos) {
+  FILE *arq1 = fluxo_com("xx41");
+  FILE *arq2 = tmpfile();
+  ASSERT_TRUE(arq1 && arq2);
+  getc(arq1);
+  getc(arq1);
+  fputs("pre", arq2);
+  converte_arquivo(arq1, arq2);
+  EXPECT_NE(fputs("pos", arq2), EOF);  // still open for writing
+  EXPECT_EQ(conteudo(arq2), "preApos");
+  fclose(arq1);
+  fclose(arq2);
+}
+
+struct caso_formato {
+  std::string entrada;
+  int resultado;
+  unsigned long long posicao;
+  int valor;
+};
+
+TEST(VerificaFormato, Casos) {
+  const caso_formato casos[] = {
+      {"", FORMATO_CORRETO, 0, 0},
+      {"3A", FORMATO_CORRETO, 2, 0},
+      {"0123456789abcdefABCDEF", FORMATO_CORRETO, 22, 0},
+      {"3A5", FORMATO_IMPAR, 3, 0},
+      {"3A\r\n5B", FORMATO_BYTE_INVALIDO, 2, '\r'},
+      {"3A5B\n", FORMATO_BYTE_INVALIDO, 4, '\n'},
+      {"G", FORMATO_BYTE_INVALIDO, 0, 'G'},
+      {"0g", FORMATO_BYTE_INVALIDO, 1, 'g'},
+      {"00 11", FORMATO_BYTE_INVALIDO, 2, ' '},
+      {"00\xFF", FORMATO_BYTE_INVALIDO, 2, 0xFF},
+      {std::string("0\0", 2), FORMATO_BYTE_INVALIDO, 1, 0},
+      {"/0:@G`g", FORMATO_BYTE_INVALIDO, 0, '/'},
+  };
+  for (const caso_formato &c : casos) {
+    FILE *f = fluxo_com(c.entrada);
+    ASSERT_TRUE(f);
+    unsigned long long posicao = 99;
+    int valor = -1;
+    EXPECT_EQ(verifica_formato(f, &posicao, &valor), c.resultado) << c.entrada;
+    EXPECT_EQ(posicao, c.posicao) << c.entrada;
+    if (c.resultado == FORMATO_BYTE_INVALIDO) {
+      EXPECT_EQ(valor, c.valor) << c.entrada;
+    }
+    fclose(f);
+  }
+}
+
+// Only the 22 digit characters pass; every other byte value is refused.
+TEST(VerificaFormato, SoOsDigitosPassam) {
+  for (unsigned c = 0; c < 256; c++) {
+    bool digito = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    FILE *f = fluxo_com(std::string("0") + (char)c);
+    ASSERT_TRUE(f);
+    unsigned long long posicao;
+    int valor;
+    EXPECT_EQ(verifica_formato(f, &posicao, &valor), digito ? FORMATO_CORRETO : FORMATO_BYTE_INVALIDO) << c;
+    fclose(f);
+  }
+}
+
+TEST(VerificaFormato, FalhaDeLeitura) {
+  FILE *f = fopen("/", "rb");
+  ASSERT_TRUE(f);
+  unsigned long long posicao;
+  int valor;
+  EXPECT_EQ(verifica_formato(f, &posicao, &valor), FORMATO_ERRO_LEITURA);
+  EXPECT_EQ(posicao, 0u);
+  fclose(f);
+}
