@@ -152,6 +152,26 @@ std::vector<HWND> janelas_do_processo(DWORD pid) {
   return b.achadas;
 }
 
+static BOOL CALLBACK junta_todas(HWND janela, LPARAM dados) {
+  ((std::vector<HWND> *)dados)->push_back(janela);
+  return TRUE;
+}
+
+HWND espera_caixa_de_outro(DWORD pid, int ms) {
+  for (int t = 0; t <= ms; t += 50) {
+    std::vector<HWND> todas;
+    EnumWindows(junta_todas, (LPARAM)&todas);
+    for (HWND j : todas) {
+      DWORD dono = 0;
+      GetWindowThreadProcessId(j, &dono);
+      if (dono != pid && dono != GetCurrentProcessId() && IsWindowVisible(j) && classe_janela(j) == "#32770")
+        return j;
+    }
+    Sleep(50);
+  }
+  FALHA("nenhuma caixa de outro programa apareceu em %d ms", ms);
+}
+
 bool habilitada(HWND janela) { return IsWindowEnabled(janela) != 0; }
 
 // --- the program -------------------------------------------------------------------------
@@ -366,6 +386,39 @@ imagem captura_cliente(HWND janela) {
   DeleteDC(memoria);
   ReleaseDC(janela, origem);
   return img;
+}
+
+void salva_tela(const char *arquivo_bmp) {
+  int largura = GetSystemMetrics(SM_CXSCREEN), altura = GetSystemMetrics(SM_CYSCREEN);
+  HDC tela = GetDC(NULL);
+  HDC memoria = CreateCompatibleDC(tela);
+  BITMAPINFO bi;
+  memset(&bi, 0, sizeof bi);
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = largura;
+  bi.bmiHeader.biHeight = altura;  // bottom-up, as BMP files keep them
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 24;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void *bits = NULL;
+  HBITMAP dib = CreateDIBSection(memoria, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+  HGDIOBJ antigo = SelectObject(memoria, dib);
+  BitBlt(memoria, 0, 0, largura, altura, tela, 0, 0, SRCCOPY);
+  GdiFlush();
+  DWORD linha = (DWORD)((largura * 3 + 3) & ~3);
+  BITMAPFILEHEADER cabecalho;
+  memset(&cabecalho, 0, sizeof cabecalho);
+  cabecalho.bfType = 0x4D42;
+  cabecalho.bfOffBits = sizeof cabecalho + sizeof bi.bmiHeader;
+  cabecalho.bfSize = cabecalho.bfOffBits + linha * (DWORD)altura;
+  std::string dados((const char *)&cabecalho, sizeof cabecalho);
+  dados.append((const char *)&bi.bmiHeader, sizeof bi.bmiHeader);
+  dados.append((const char *)bits, (size_t)linha * altura);
+  escreve_arquivo(arquivo_bmp, dados);
+  SelectObject(memoria, antigo);
+  DeleteObject(dib);
+  DeleteDC(memoria);
+  ReleaseDC(NULL, tela);
 }
 
 bool e_branco(uint32_t cor) { return (cor & 0xFFFFFF) == 0xFFFFFF; }

@@ -22,6 +22,10 @@ struct registro_caso {
   static registro_caso registro_##nome(#nome, caso_##nome);       \
   static void caso_##nome(void)
 
+// ROTEIRO(nome) { ... } is run like a case but is no test: a scripted walk through the
+// program, such as the demo's tour.
+#define ROTEIRO(nome) CASO(nome)
+
 // Ends the case as failed: prints the place and the message, kills the programs started by
 // the case and leaves the driver with exit code 1.
 [[noreturn]] void falha(const char *arquivo, int linha, const char *formato, ...);
@@ -68,6 +72,8 @@ void espera(int ms);
 std::string texto_janela(HWND janela);  // its text, as Windows-1252 bytes
 std::string classe_janela(HWND janela);
 std::vector<HWND> janelas_do_processo(DWORD pid);  // visible top-level windows
+// The first visible dialog-class (#32770) window of any process but pid; fails on timeout.
+HWND espera_caixa_de_outro(DWORD pid, int ms);
 bool habilitada(HWND janela);
 
 // --- list and buttons ------------------------------------------------------------------
@@ -100,6 +106,7 @@ struct imagem {
   uint32_t em(int x, int y) const { return px[(size_t)y * largura + x]; }
 };
 imagem captura_cliente(HWND janela);  // the client area as it is on the screen
+void salva_tela(const char *arquivo_bmp);  // the whole screen, as a 24-bit BMP file
 bool e_branco(uint32_t cor);
 bool e_escuro(uint32_t cor);          // clearly darker than the light grey of the dialog
 

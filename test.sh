@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs every test: installs what is missing, builds the native core with its unit tests,
+# both Windows builds, then runs everything through CTest (unit tests, the end-to-end
+# cases under Wine on Xvfb for the 64-bit and the 32-bit program, the demo tour).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/dependencias.sh
+
+nucleos=$(nproc)
+for preset in win64 win32; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$nucleos"
+done
+cmake --preset native -DE2E=ON >/dev/null
+cmake --build --preset native -j "$nucleos"
+
+ctest --preset native -j "$nucleos"

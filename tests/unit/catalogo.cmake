@@ -1,0 +1,1 @@
+teste_unitario(teste_catalogo teste_catalogo.cpp LIBS nucleo_catalogo busca_nativa)
