@@ -14,5 +14,15 @@ for preset in win64 win32; do
 done
 cmake --preset native -DE2E=ON >/dev/null
 cmake --build --preset native -j "$nucleos"
+# The portable core again under the sanitizers, and its fuzz targets (clang).
+for preset in native-asan fuzz; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$nucleos"
+done
 
+echo "== unit tests under AddressSanitizer and UBSan =="
+ctest --preset native-asan -j "$nucleos"
+echo "== short fuzz runs =="
+ctest --preset fuzz -j "$nucleos"
+echo "== unit tests, end-to-end cases under Wine (64 and 32 bits), demo =="
 ctest --preset native -j "$nucleos"

@@ -6,6 +6,10 @@
 #include <string.h>
 #include <sys/stat.h>
 
+// The search left open when its caller stopped early (the catalogue stops at 1000 names
+// and ends nothing): closed when the next search starts.
+static DIR *deixada_aberta;
+
 static int proxima(struct ffblk *atributos) {
   DIR *dir = (DIR *)atributos->ff_busca;
   if (!dir) return -1;
@@ -14,6 +18,7 @@ static int proxima(struct ffblk *atributos) {
     if (!entrada) {
       closedir(dir);
       atributos->ff_busca = nullptr;
+      deixada_aberta = nullptr;
       return -1;
     }
     const char *nome = entrada->d_name;
@@ -33,7 +38,9 @@ static int proxima(struct ffblk *atributos) {
 
 int findfirst(const char *padrao, struct ffblk *atributos, int atributo) {
   if (!prepara_busca(padrao, atributos, atributo)) return -1;
-  atributos->ff_busca = opendir(".");
+  if (deixada_aberta) closedir(deixada_aberta);
+  deixada_aberta = opendir(".");
+  atributos->ff_busca = deixada_aberta;
   return proxima(atributos);
 }
 
