@@ -1,0 +1,28 @@
+# The package for the lab PCs: one ZIP per Windows build, carrega_fpga-VERSION-win32.zip or
+# -win64.zip in the build folder (target "package"), holding the program, the command-line
+# converter and the user guide at its root, so that it unpacks straight into the folder of
+# the PROM files. The simulated board stays out: on a lab PC lanvero.exe is the real loader.
+# Included at the end of the top-level CMakeLists.txt, once every target exists.
+include_guard(GLOBAL)
+
+install(TARGETS carrega_fpga RUNTIME DESTINATION .)
+if(TARGET converte_prom)
+  install(TARGETS converte_prom RUNTIME DESTINATION .)
+endif()
+install(FILES ${CMAKE_SOURCE_DIR}/doc/LEIAME.txt DESTINATION .)
+
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(arquitetura_pacote win64)
+else()
+  set(arquitetura_pacote win32)
+endif()
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME carrega_fpga)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME carrega_fpga-${PROJECT_VERSION}-${arquitetura_pacote})
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
+# The executables go in without their debugging symbols.
+set(CPACK_STRIP_FILES ON)
+include(CPack)
