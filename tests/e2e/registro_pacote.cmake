@@ -5,11 +5,13 @@ foreach(arq 64 32)
   set(pasta ${E2E_WIN${arq}})
   set(zip ${pasta}/carrega_fpga-${PROJECT_VERSION}-win${arq}.zip)
   add_test(NAME pacote_win${arq}_gera
-           COMMAND sh -c "rm -f \"$1\" && \"$2\" --build \"$3\" --target package" sh ${zip} ${CMAKE_COMMAND}
-                   ${pasta})
-  add_test(NAME pacote_win${arq}_conteudo COMMAND ${CMAKE_SOURCE_DIR}/tests/pacote/verifica_pacote.sh ${zip})
-  set_tests_properties(pacote_win${arq}_gera PROPERTIES FIXTURES_SETUP pacote_win${arq} RESOURCE_LOCK e2e_${arq}
-                                                        TIMEOUT 900 LABELS pacote)
-  set_tests_properties(pacote_win${arq}_conteudo PROPERTIES FIXTURES_REQUIRED pacote_win${arq} TIMEOUT 60
-                                                            LABELS pacote)
+           COMMAND sh -c "rm -f \"$1\" && \"$2\" --build \"$3\" --target package"
+                   sh ${zip} ${CMAKE_COMMAND} ${pasta})
+  add_test(NAME pacote_win${arq}_conteudo
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/pacote/verifica_pacote.sh ${zip})
+  set_tests_properties(pacote_win${arq}_gera PROPERTIES
+                       FIXTURES_SETUP pacote_win${arq} RESOURCE_LOCK e2e_${arq}
+                       TIMEOUT 900 LABELS pacote)
+  set_tests_properties(pacote_win${arq}_conteudo PROPERTIES
+                       FIXTURES_REQUIRED pacote_win${arq} TIMEOUT 60 LABELS pacote)
 endforeach()

@@ -22,7 +22,8 @@ unzip -l "$zip" || { echo "FALHA: unzip -l não leu $zip" >&2; exit 1; }
 # unzip -Z1 gives one entry a line, directories included (with a trailing slash).
 esperado=$'LEIAME.txt\ncarrega_fpga.exe\nconverte_prom.exe'
 visto=$(unzip -Z1 "$zip" | LC_ALL=C sort)
-[ "$visto" = "$esperado" ] || falha "conteúdo diferente do esperado:"$'\n'"$visto"$'\n'"esperado:"$'\n'"$esperado"
+[ "$visto" = "$esperado" ] ||
+  falha "conteúdo diferente do esperado:"$'\n'"$visto"$'\n'"esperado:"$'\n'"$esperado"
 
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT

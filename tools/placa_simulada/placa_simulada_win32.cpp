@@ -17,7 +17,8 @@ static void mostra(const char *texto, UINT icone) {
   MessageBoxA(NULL, mensagem, titulo, MB_OK | icone);
 }
 
-int WINAPI WinMain(HINSTANCE instancia, HINSTANCE PREV_instancia, LPSTR argumentos, int modo_janela) {
+int WINAPI WinMain(HINSTANCE instancia, HINSTANCE PREV_instancia, LPSTR argumentos,
+                   int modo_janela) {
   (void)instancia;
   (void)PREV_instancia;
   (void)argumentos;
