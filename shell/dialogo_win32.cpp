@@ -45,7 +45,7 @@ static void trata_comando(HWND janela_dialogo, WPARAM wparam) {
   }
 }
 
-LRESULT CALLBACK procedimento_dialogo(HWND janela_dialogo, UINT mensagem, WPARAM wparam, LPARAM lparam) {
+INT_PTR CALLBACK procedimento_dialogo(HWND janela_dialogo, UINT mensagem, WPARAM wparam, LPARAM lparam) {
   (void)lparam;
   switch (mensagem) {
     case WM_PAINT:
