@@ -55,10 +55,10 @@ if ! timeout 180 "$WINE" "$programas/driver_e2e.exe" passeio "Z:$(echo "$program
 fi
 
 for bmp in passeio-1-selecao passeio-2-placa; do
-  convert "$bmp.bmp" -crop 860x400+0+0 +repage "$bmp.png"
+  convert "$bmp.bmp" -crop 860x480+0+0 +repage "$bmp.png"
   rm -f "$bmp.bmp"
 done
-iconv -f CP1252 -t UTF-8 passeio.log | grep -E '^(arquivo|log):' || true
+iconv -f CP1252 -t UTF-8 passeio.log | tr -d '\r' | grep -E '^(arquivo|log):' || true
 echo "Telas:"
 echo "  $demo/passeio-1-selecao.png  (descrição do arquivo selecionado)"
 echo "  $demo/passeio-2-placa.png    (resposta da placa simulada)"
