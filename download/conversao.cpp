@@ -2,6 +2,8 @@
 // by the digit-value rule of the original loader, whatever the characters are.
 #include "download/conversao.h"
 
+#include <array>
+
 // The program is single-threaded, so the streams need no lock around each byte: the
 // runtime's unlocked forms read and write straight from the stream buffer. On Windows the
 // msvcrt macros do the same (mingw-w64 defines them over _filbuf and _flsbuf).
@@ -16,10 +18,19 @@
 // Digit value in 8-bit arithmetic, the comparison signed: above "9" it is (c AND 7) + 9, so
 // "A" to "F" and "a" to "f" give 10 to 15; otherwise c - 0x30 mod 256, which the bytes
 // 0x80 to 0xFF, negative here, also take.
-static inline signed char valor_digito(signed char c) {
+static constexpr signed char valor_digito(signed char c) {
   if (c > 0x39) return (signed char)((c & 7) + 9);
   return (signed char)(unsigned char)((unsigned char)c - 0x30);
 }
+
+// The same rule worked out for each of the 256 codes when the program is compiled: the loop
+// then takes one load per character instead of a comparison and some arithmetic.
+static constexpr std::array<signed char, 256> monta_digitos(void) {
+  std::array<signed char, 256> valores{};
+  for (int c = 0; c < 256; c++) valores[c] = valor_digito((signed char)c);
+  return valores;
+}
+static constexpr std::array<signed char, 256> digitos = monta_digitos();
 
 void converte_arquivo(FILE *arq1, FILE *arq2) {
   signed char msn, lsn, byte;
@@ -31,8 +42,8 @@ void converte_arquivo(FILE *arq1, FILE *arq2) {
     // A final unpaired character has no pair to spell a byte with: it is dropped.
     if ((c = le_byte(arq1)) == EOF) return;
     lsn = (signed char)c;
-    msn = valor_digito(msn);
-    lsn = valor_digito(lsn);
+    msn = digitos[(unsigned char)msn];
+    lsn = digitos[(unsigned char)lsn];
     // 16 * msn keeps only msn's low four bits; lsn is added whole and may carry into the
     // high four; a carry out of the eighth bit is dropped.
     byte = (signed char)(unsigned char)(16u * (unsigned char)msn + (unsigned char)lsn);
