@@ -68,18 +68,23 @@ int main(int argc, char **argv) {
   }
 
   fixa_retangulo();
-  const int rodadas = 21, vezes = 2000;
-  std::vector<double> tg, tp;
+  const int rodadas = 41, vezes = 1000;
+  std::vector<double> tg, tp, razoes;
   mede(grande, 100);
   mede(pequeno, 100);
-  for (int r = 0; r < rodadas; r++) {  // alternated, so drift touches both alike
-    tg.push_back(mede(grande, vezes));
-    tp.push_back(mede(pequeno, vezes));
+  // Rounds alternate the two files, and each round gives one ratio, so that a machine busy
+  // with something else for a while weighs on both sides of a ratio alike.
+  for (int r = 0; r < rodadas; r++) {
+    double g = mede(grande, vezes), p = mede(pequeno, vezes);
+    tg.push_back(g);
+    tp.push_back(p);
+    razoes.push_back(g / p);
   }
-  double mg = mediana(tg), mp = mediana(tp);
+  double mg = mediana(tg), mp = mediana(tp), razao = mediana(razoes);
   printf("layout de 100 MB: mediana %.2f us\n", mg * 1e6);
   printf("layout de 2 KB:   mediana %.2f us\n", mp * 1e6);
-  printf("razão 100 MB / 2 KB: %.3f (alvo <= 1.1) %s\n", mg / mp, mg / mp <= 1.1 ? "ok" : "ACIMA");
+  printf("razão 100 MB / 2 KB (mediana de %d rodadas): %.3f (alvo <= 1.1) %s\n", rodadas, razao,
+         razao <= 1.1 ? "ok" : "ACIMA");
   printf("(%zu caracteres entregues à superfície)\n", caracteres);
 
   unlink(grande.c_str());
