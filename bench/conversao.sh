@@ -9,7 +9,10 @@ set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 prog=${1:-$raiz/build/native/converte_prom}
 rodadas=${2:-7}
-[ -x "$prog" ] || { echo "converte_prom não encontrado: $prog (compile o preset native)" >&2; exit 2; }
+if [ ! -x "$prog" ]; then
+  echo "converte_prom não encontrado: $prog (compile o preset native)" >&2
+  exit 2
+fi
 prog=$(cd "$(dirname "$prog")" && pwd)/$(basename "$prog")
 for ferramenta in xxd python3 cmp /usr/bin/time; do
   command -v "$ferramenta" >/dev/null || { echo "falta $ferramenta" >&2; exit 2; }
@@ -65,16 +68,23 @@ for ((r = 0; r < rodadas; r++)); do
 done
 rm -f saida_*
 
-mediana() { tr ' ' '\n' <<<"$1" | grep . | sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+mediana() {
+  tr ' ' '\n' <<<"$1" | grep . | sort -n |
+    awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
 declare -A med
 echo "medianas (s), saídas conferidas:"
 for nome in "${nomes[@]}"; do
   med[$nome]=$(mediana "${tempos[$nome]}")
-  awk -v n="$nome" -v m="${med[$nome]}" -v t="${tempos[$nome]}" 'BEGIN {printf "  %-14s %8.3f   (rodadas em µs: %s)\n", n, m / 1e6, t}'
+  awk -v n="$nome" -v m="${med[$nome]}" -v t="${tempos[$nome]}" \
+    'BEGIN {printf "  %-14s %8.3f   (rodadas em µs: %s)\n", n, m / 1e6, t}'
 done
 
 razao() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
-atinge() { awk -v v="$1" -v op="$2" -v m="$3" 'BEGIN {ok = (op == ">=") ? v >= m : v <= m; print ok ? "meta atingida" : "meta NÃO atingida"}'; }
+atinge() {
+  awk -v v="$1" -v op="$2" -v m="$3" \
+    'BEGIN {ok = (op == ">=") ? v >= m : v <= m; print ok ? "meta atingida" : "meta NÃO atingida"}'
+}
 r_unhex=$(razao "${med[unhexlify]}" "${med[converte_prom]}")
 r_xxd=$(razao "${med[xxd]}" "${med[converte_prom]}")
 r_cp=$(razao "${med[converte_prom]}" "${med[cp]}")
@@ -89,5 +99,6 @@ p2=$(pico pequena.hex)
 p200=$(pico entrada.hex)
 rm -f saida_pico.bin
 diferenca=$((p200 > p2 ? p200 - p2 : p2 - p200))
-echo "memória de pico de converte_prom: 2 MB -> $p2 KB, 200 MB -> $p200 KB, diferença $diferenca KB" \
-  "(meta <= 1024 KB: $( [ $diferenca -le 1024 ] && echo "meta atingida" || echo "meta NÃO atingida"))"
+meta=$([ $diferenca -le 1024 ] && echo "meta atingida" || echo "meta NÃO atingida")
+echo "memória de pico de converte_prom: 2 MB -> $p2 KB, 200 MB -> $p200 KB," \
+  "diferença $diferenca KB (meta <= 1024 KB: $meta)"

@@ -19,10 +19,10 @@ void converte_arquivo(FILE *arq1, FILE *arq2);
 
 // What verifica_formato finds.
 enum {
-  FORMATO_CORRETO,         // an even number of hexadecimal digits and nothing else
-  FORMATO_BYTE_INVALIDO,   // a byte that is not a hexadecimal digit, at *posicao
-  FORMATO_IMPAR,           // only digits, but an odd number of them (*posicao of them)
-  FORMATO_ERRO_LEITURA     // the stream failed before its end, after *posicao bytes
+  FORMATO_CORRETO,        // an even number of hexadecimal digits and nothing else
+  FORMATO_BYTE_INVALIDO,  // a byte that is not a hexadecimal digit, at *posicao
+  FORMATO_IMPAR,          // only digits, but an odd number of them (*posicao of them)
+  FORMATO_ERRO_LEITURA    // the stream failed before its end, after *posicao bytes
 };
 
 // Reads arq to its end and tells whether it is a well-formed PROM hex file. *posicao gets

@@ -17,7 +17,9 @@ static PROCESS_INFORMATION pi;
 
 static const char *const LISTA = "lista.bin";
 
-static void mostra_erro(HWND janela_dialogo, const char *texto) { MessageBoxA(janela_dialogo, texto, "Erro", MB_OK); }
+static void mostra_erro(HWND janela_dialogo, const char *texto) {
+  MessageBoxA(janela_dialogo, texto, "Erro", MB_OK);
+}
 
 // True while the loader of an earlier send still runs; once it has ended, its handle goes.
 static bool carregador_ocupado(void) {
@@ -33,11 +35,14 @@ static bool carregador_ocupado(void) {
 static void descarta_lista(HWND janela_dialogo, const char *falha) {
   char texto[400];
   if (remove(LISTA) == 0)
-    snprintf(texto, sizeof texto, "%s O arquivo lista.bin incompleto foi apagado e nada foi enviado para a placa.",
+    snprintf(texto, sizeof texto,
+             "%s O arquivo lista.bin incompleto foi apagado e nada foi enviado para a placa.",
              falha);
   else
     snprintf(texto, sizeof texto,
-             "%s Não foi possível apagar o arquivo lista.bin incompleto; nada foi enviado para a placa.", falha);
+             "%s Não foi possível apagar o arquivo lista.bin incompleto; "
+             "nada foi enviado para a placa.",
+             falha);
   mostra_erro(janela_dialogo, texto);
 }
 
@@ -57,8 +62,8 @@ static bool grava_lista(HWND janela_dialogo) {
   if (!arq2) {
     fclose(arq1);
     mostra_erro(janela_dialogo,
-                "Não foi possível criar o arquivo lista.bin (protegido contra escrita ou em uso por outro "
-                "programa?). Nada foi enviado para a placa.");
+                "Não foi possível criar o arquivo lista.bin (protegido contra escrita ou em uso "
+                "por outro programa?). Nada foi enviado para a placa.");
     return false;
   }
   // Larger buffers than msvcrt's 4 KB: far fewer calls into the system on a long file.
@@ -96,8 +101,8 @@ void envia_arquivo(HWND janela_dialogo) {
   }
   if (carregador_ocupado()) {
     mostra_erro(janela_dialogo,
-                "O programa lanvero.exe ainda está enviando o arquivo anterior para a placa. Aguarde que ele "
-                "termine e envie de novo.");
+                "O programa lanvero.exe ainda está enviando o arquivo anterior para a placa. "
+                "Aguarde que ele termine e envie de novo.");
     return;
   }
 

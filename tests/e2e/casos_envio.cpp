@@ -13,17 +13,17 @@
 
 static const char *const SEM_SELECAO = "É necessário selecionar arquivo !";
 static const char *const NAO_CRIA =
-    "Não foi possível criar o arquivo lista.bin (protegido contra escrita ou em uso por outro programa?). "
-    "Nada foi enviado para a placa.";
+    "Não foi possível criar o arquivo lista.bin (protegido contra escrita ou em uso por outro "
+    "programa?). Nada foi enviado para a placa.";
 // Wine refuses to delete a link to a device, so the box of the full disk made of one says
 // that lista.bin stayed; the removal itself is seen after a failed read.
 static const char *const DISCO_CHEIO =
-    "Erro ao gravar o arquivo lista.bin (disco cheio?). Não foi possível apagar o arquivo lista.bin "
-    "incompleto; nada foi enviado para a placa.";
+    "Erro ao gravar o arquivo lista.bin (disco cheio?). Não foi possível apagar o arquivo "
+    "lista.bin incompleto; nada foi enviado para a placa.";
 static const char *const NAO_INICIA = "Não foi possível iniciar o programa lanvero.exe.";
 static const char *const OCUPADO =
-    "O programa lanvero.exe ainda está enviando o arquivo anterior para a placa. Aguarde que ele termine e "
-    "envie de novo.";
+    "O programa lanvero.exe ainda está enviando o arquivo anterior para a placa. Aguarde que ele "
+    "termine e envie de novo.";
 
 // --- helpers ------------------------------------------------------------------------------
 static void instala_carregador(void) { instala_programa("carregador_teste.exe", "lanvero.exe"); }
@@ -82,7 +82,8 @@ static int carregadores_rodando(programa &p) {
   pe.dwSize = sizeof pe;
   int n = 0;
   for (BOOL ok = Process32First(instantaneo, &pe); ok; ok = Process32Next(instantaneo, &pe))
-    if (pe.th32ParentProcessID == p.pi.dwProcessId && _stricmp(pe.szExeFile, "lanvero.exe") == 0) n++;
+    if (pe.th32ParentProcessID == p.pi.dwProcessId && _stricmp(pe.szExeFile, "lanvero.exe") == 0)
+      n++;
   CloseHandle(instantaneo);
   return n;
 }
@@ -165,7 +166,8 @@ static void executa_unix(const std::string &comando) {
 static bool existe_unix(const char *nome) {
   DeleteFileA("unix.existe");
   std::string caminho = "'" + pasta_unix() + "/" + nome + "'";
-  executa_unix("{ test -e " + caminho + " || test -L " + caminho + "; } && touch '" + pasta_unix() + "/unix.existe'");
+  executa_unix("{ test -e " + caminho + " || test -L " + caminho + "; } && touch '" + pasta_unix() +
+               "/unix.existe'");
   bool r = existe("unix.existe");
   DeleteFileA("unix.existe");
   return r;
@@ -314,7 +316,8 @@ CASO(envio_lista_nao_cria) {
   VERIFICA(RemoveDirectoryA("lista.bin"));
 
   escreve_arquivo("lista.bin", "antigo");
-  HANDLE h = CreateFileA("lista.bin", GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
+  HANDLE h =
+      CreateFileA("lista.bin", GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
   VERIFICA(h != INVALID_HANDLE_VALUE);
   pressiona(p.dialogo, ID_ENVIAR);
   confere_erro(p, NAO_CRIA);
@@ -365,8 +368,8 @@ CASO(envio_erro_de_leitura) {
   seleciona(p, "a.hex");
   pressiona(p.dialogo, ID_ENVIAR);
   confere_erro(p,
-               "Erro de leitura no arquivo a.hex. O arquivo lista.bin incompleto foi apagado e nada foi "
-               "enviado para a placa.");
+               "Erro de leitura no arquivo a.hex. O arquivo lista.bin incompleto foi apagado e "
+               "nada foi enviado para a placa.");
   VERIFICA(!existe_unix("lista.bin"));
   verifica_inicios(p, 0);
   encerra(p);
