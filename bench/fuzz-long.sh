@@ -8,7 +8,9 @@ cd "$(dirname "$0")/.."
 raiz=$PWD
 segundos=${1:-600}
 pasta=${2:-$raiz/build/fuzz}
-case "$segundos" in '' | 0 | *[!0-9]*) echo "uso: $0 [SEGUNDOS_POR_ALVO] [PASTA_DO_BUILD]" >&2; exit 2 ;; esac
+case "$segundos" in
+  '' | 0 | *[!0-9]*) echo "uso: $0 [SEGUNDOS_POR_ALVO] [PASTA_DO_BUILD]" >&2; exit 2 ;;
+esac
 
 [ -f "$pasta/CMakeCache.txt" ] || cmake --preset fuzz -B "$pasta" >/dev/null
 cmake --build "$pasta" -j "$(nproc)" >/dev/null
@@ -24,8 +26,8 @@ mkdir -p "$trabalho"
 echo "== ${#alvos[@]} alvos, $segundos s cada, ao mesmo tempo =="
 pids=()
 for a in "${alvos[@]}"; do
-  tests/fuzz/executa.sh "$pasta/tests/fuzz/fuzz_$a" "tests/fuzz/corpus/$a" "$trabalho/$a" "$segundos" \
-    >"$trabalho/$a.log" 2>&1 &
+  tests/fuzz/executa.sh "$pasta/tests/fuzz/fuzz_$a" "tests/fuzz/corpus/$a" "$trabalho/$a" \
+    "$segundos" >"$trabalho/$a.log" 2>&1 &
   pids+=($!)
 done
 
@@ -33,7 +35,11 @@ falhas=0
 echo "alvo              execuções     exec/s  resultado"
 for i in "${!alvos[@]}"; do
   a=${alvos[$i]}
-  if wait "${pids[$i]}"; then resultado="nada encontrado"; else resultado="FALHA (veja $trabalho/$a.log)"; falhas=1; fi
+  resultado="nada encontrado"
+  if ! wait "${pids[$i]}"; then
+    resultado="FALHA (veja $trabalho/$a.log)"
+    falhas=1
+  fi
   execucoes=$(sed -n 's/^execucoes: //p' "$trabalho/$a.log")
   execucoes=${execucoes:-?}
   taxa=?
