@@ -36,8 +36,7 @@ static void descarta_lista(HWND janela_dialogo, const char *falha) {
   char texto[400];
   if (remove(LISTA) == 0)
     snprintf(texto, sizeof texto,
-             "%s O arquivo lista.bin incompleto foi apagado e nada foi enviado para a placa.",
-             falha);
+             "%s O arquivo lista.bin incompleto foi apagado e nada foi enviado para a placa.", falha);
   else
     snprintf(texto, sizeof texto,
              "%s Não foi possível apagar o arquivo lista.bin incompleto; "

@@ -7,8 +7,8 @@
 // Attribute 0 of the classic search: directories, hidden and system files, devices and
 // volume labels are never returned; read-only and archive files are.
 static bool aceita(const WIN32_FIND_DATAA *dados, const char *sufixo) {
-  const DWORD fora = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                     FILE_ATTRIBUTE_DEVICE;
+  const DWORD fora =
+      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
   if (dados->dwFileAttributes & fora) return false;
   // The pattern also matches long names through their 8.3 short names (dados.hexagon is
   // DADOS~1.HEX); keep only names that really end in the extension.

@@ -14,8 +14,7 @@ static char recado[500];  // the About text, rebuilt on every showing
 // fill stops there, so that no later row stands for another entry than its index names.
 static void preenche_lista(HWND janela_dialogo) {
   for (int i = 0; i < numarquivos; i++)
-    if (SendDlgItemMessageA(janela_dialogo, ID_LISTA, LB_ADDSTRING, 0, (LPARAM)promarquivo[i]) < 0)
-      break;
+    if (SendDlgItemMessageA(janela_dialogo, ID_LISTA, LB_ADDSTRING, 0, (LPARAM)promarquivo[i]) < 0) break;
 }
 
 // No owner: the dialog stays usable while the box shows.

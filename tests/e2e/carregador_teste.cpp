@@ -10,9 +10,7 @@
 
 static char pasta[MAX_PATH];  // the folder of this .exe, with its final backslash
 
-static void caminho(const char *nome, char *destino) {
-  snprintf(destino, MAX_PATH, "%s%s", pasta, nome);
-}
+static void caminho(const char *nome, char *destino) { snprintf(destino, MAX_PATH, "%s%s", pasta, nome); }
 
 static void grava(const char *nome, const char *modo, const void *bytes, DWORD tamanho) {
   char arquivo[MAX_PATH];

@@ -82,8 +82,7 @@ static int carregadores_rodando(programa &p) {
   pe.dwSize = sizeof pe;
   int n = 0;
   for (BOOL ok = Process32First(instantaneo, &pe); ok; ok = Process32Next(instantaneo, &pe))
-    if (pe.th32ParentProcessID == p.pi.dwProcessId && _stricmp(pe.szExeFile, "lanvero.exe") == 0)
-      n++;
+    if (pe.th32ParentProcessID == p.pi.dwProcessId && _stricmp(pe.szExeFile, "lanvero.exe") == 0) n++;
   CloseHandle(instantaneo);
   return n;
 }
@@ -316,8 +315,7 @@ CASO(envio_lista_nao_cria) {
   VERIFICA(RemoveDirectoryA("lista.bin"));
 
   escreve_arquivo("lista.bin", "antigo");
-  HANDLE h =
-      CreateFileA("lista.bin", GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
+  HANDLE h = CreateFileA("lista.bin", GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
   VERIFICA(h != INVALID_HANDLE_VALUE);
   pressiona(p.dialogo, ID_ENVIAR);
   confere_erro(p, NAO_CRIA);

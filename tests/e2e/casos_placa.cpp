@@ -9,8 +9,7 @@ static const char *const TITULO_PLACA = "Placa ISA simulada";
 static const char *const AVISO = "SIMULAÇÃO: nenhuma placa ISA foi acessada.\n\n";
 static const char *const SEM_LISTA =
     "Não foi possível abrir o arquivo lista.bin no diretório de trabalho.\nNada foi recebido.";
-static const char *const LOG_SEM_LISTA =
-    "lista.bin: arquivo ausente ou ilegível, nada recebido\r\n";
+static const char *const LOG_SEM_LISTA = "lista.bin: arquivo ausente ou ilegível, nada recebido\r\n";
 
 // Starts the board in the working directory, checks its one box (caption, text, a single OK
 // and an icon), dismisses it and returns the exit code.
@@ -46,8 +45,7 @@ CASO(placa_lista_ilegivel) {
   VERIFICA(RemoveDirectoryA("lista.bin"));
 
   escreve_arquivo("lista.bin", "123456789");
-  HANDLE h =
-      CreateFileA("lista.bin", GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
+  HANDLE h = CreateFileA("lista.bin", GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
   VERIFICA(h != INVALID_HANDLE_VALUE);
   DWORD codigo = roda_placa(std::string(AVISO) + SEM_LISTA);
   CloseHandle(h);

@@ -33,8 +33,7 @@ static BOOL CALLBACK junta_controle(HWND janela, LPARAM dados) {
   c.janela = janela;
   GetWindowRect(janela, &c.r);
   MapWindowPoints(NULL, GetParent(janela), (POINT *)&c.r, 2);
-  c.grupo =
-      classe_janela(janela) == "Button" && (GetWindowLongA(janela, GWL_STYLE) & 0xF) == BS_GROUPBOX;
+  c.grupo = classe_janela(janela) == "Button" && (GetWindowLongA(janela, GWL_STYLE) & 0xF) == BS_GROUPBOX;
   v->push_back(c);
   return TRUE;
 }
@@ -58,8 +57,8 @@ static zona parte_livre(HWND dialogo) {
   for (const controle &c : v) {
     bool cruza = c.r.left < z.x1 && c.r.right > z.x0 && c.r.top < z.y1 && c.r.bottom > z.y0;
     if (!cruza) continue;
-    bool moldura_fora = c.grupo && c.r.left + 3 <= z.x0 && c.r.right - 3 >= z.x1 &&
-                        c.r.top + 18 <= z.y0 && c.r.bottom - 3 >= z.y1;
+    bool moldura_fora = c.grupo && c.r.left + 3 <= z.x0 && c.r.right - 3 >= z.x1 && c.r.top + 18 <= z.y0 &&
+                        c.r.bottom - 3 >= z.y1;
     if (!moldura_fora)
       FALHA("o controle %d (%s) cobre a prévia em (%ld,%ld)-(%ld,%ld)", GetDlgCtrlID(c.janela),
             classe_janela(c.janela).c_str(), c.r.left, c.r.top, c.r.right, c.r.bottom);
@@ -276,8 +275,7 @@ CASO(previa_inteira_sem_controles_por_cima) {
   programa p = inicia();
   std::vector<HWND> escondidos;
   for (const controle &c : controles(p.dialogo))
-    if (c.r.left < X2 && c.r.right > X1 && c.r.top < Y2 && c.r.bottom > Y1)
-      escondidos.push_back(c.janela);
+    if (c.r.left < X2 && c.r.right > X1 && c.r.top < Y2 && c.r.bottom > Y1) escondidos.push_back(c.janela);
   esconde(p, escondidos);
   zona inteira = {X1, Y1, X2, Y2};
   verifica_branca(p, inteira);

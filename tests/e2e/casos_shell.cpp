@@ -19,8 +19,8 @@ static std::vector<std::string> busca_do_driver(void) {
   if (h == INVALID_HANDLE_VALUE) return r;
   do {
     size_t n = strlen(d.cFileName);
-    bool normal = !(d.dwFileAttributes &
-                    (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    bool normal =
+        !(d.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
     if (normal && n >= 4 && _stricmp(d.cFileName + n - 4, ".hex") == 0 && n < 200) r.push_back(d.cFileName);
   } while (FindNextFileA(h, &d));
   FindClose(h);

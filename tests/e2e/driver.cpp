@@ -19,7 +19,7 @@ static std::vector<std::pair<std::string, funcao_caso>> &casos() {
 
 registro_caso::registro_caso(const char *nome, funcao_caso funcao) { casos().push_back({nome, funcao}); }
 
-static std::string pasta;                      // where the built programs are
+static std::string pasta;                           // where the built programs are
 static std::vector<PROCESS_INFORMATION> iniciados;  // killed when a case fails
 
 static void mata_iniciados(void) {
@@ -48,7 +48,8 @@ void anota(const char *formato, ...) {
   fflush(stdout);
 }
 
-void verifica_igual(const char *arquivo, int linha, const char *ta, const char *tb, long long a, long long b) {
+void verifica_igual(const char *arquivo, int linha, const char *ta, const char *tb, long long a,
+                    long long b) {
   if (a != b) falha(arquivo, linha, "%s == %s: %lld != %lld", ta, tb, a, b);
 }
 
@@ -69,10 +70,12 @@ static std::string legivel(const std::string &s) {
 
 void verifica_igual(const char *arquivo, int linha, const char *ta, const char *tb, const std::string &a,
                     const std::string &b) {
-  if (a != b) falha(arquivo, linha, "%s == %s:\n  \"%s\"\n  \"%s\"", ta, tb, legivel(a).c_str(), legivel(b).c_str());
+  if (a != b)
+    falha(arquivo, linha, "%s == %s:\n  \"%s\"\n  \"%s\"", ta, tb, legivel(a).c_str(), legivel(b).c_str());
 }
 
-void verifica_igual(const char *arquivo, int linha, const char *ta, const char *tb, const char *a, const char *b) {
+void verifica_igual(const char *arquivo, int linha, const char *ta, const char *tb, const char *a,
+                    const char *b) {
   verifica_igual(arquivo, linha, ta, tb, std::string(a), std::string(b));
 }
 
@@ -82,7 +85,8 @@ void espera(int ms) { Sleep(ms); }
 void escreve_arquivo(const std::string &nome, const std::string &bytes) {
   FILE *f = fopen(nome.c_str(), "wb");
   if (!f) FALHA("não consegui criar %s", nome.c_str());
-  if (!bytes.empty() && fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) FALHA("escrita de %s", nome.c_str());
+  if (!bytes.empty() && fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
+    FALHA("escrita de %s", nome.c_str());
   if (fclose(f) != 0) FALHA("fechamento de %s", nome.c_str());
 }
 
@@ -444,7 +448,8 @@ void xdotool(const std::string &argumentos) {
   GetCurrentDirectoryA(sizeof cwd, cwd);
   std::string marca = std::string(cwd) + "\\xdotool.feito";
   DeleteFileA(marca.c_str());
-  std::string linha = "Z:\\bin\\sh -c \"/usr/bin/xdotool " + argumentos + "; touch '" + caminho_unix(marca) + "'\"";
+  std::string linha =
+      "Z:\\bin\\sh -c \"/usr/bin/xdotool " + argumentos + "; touch '" + caminho_unix(marca) + "'\"";
   STARTUPINFOA si;
   memset(&si, 0, sizeof si);
   si.cb = sizeof si;

@@ -17,9 +17,9 @@ struct registro_caso {
   registro_caso(const char *nome, funcao_caso funcao);
 };
 // CASO(nome) { ... } must start a line: the CMake registration greps for it.
-#define CASO(nome)                                                \
-  static void caso_##nome(void);                                  \
-  static registro_caso registro_##nome(#nome, caso_##nome);       \
+#define CASO(nome)                                          \
+  static void caso_##nome(void);                            \
+  static registro_caso registro_##nome(#nome, caso_##nome); \
   static void caso_##nome(void)
 
 // ROTEIRO(nome) { ... } is run like a case but is no test: a scripted walk through the
@@ -30,13 +30,16 @@ struct registro_caso {
 // the case and leaves the driver with exit code 1.
 [[noreturn]] void falha(const char *arquivo, int linha, const char *formato, ...);
 #define FALHA(...) falha(__FILE__, __LINE__, __VA_ARGS__)
-#define VERIFICA(cond) \
-  do { if (!(cond)) FALHA("falhou: %s", #cond); } while (0)
+#define VERIFICA(cond)                       \
+  do {                                       \
+    if (!(cond)) FALHA("falhou: %s", #cond); \
+  } while (0)
 #define VERIFICA_IGUAL(a, b) verifica_igual(__FILE__, __LINE__, #a, #b, (a), (b))
 void verifica_igual(const char *arquivo, int linha, const char *ta, const char *tb, long long a, long long b);
 void verifica_igual(const char *arquivo, int linha, const char *ta, const char *tb, const std::string &a,
                     const std::string &b);
-void verifica_igual(const char *arquivo, int linha, const char *ta, const char *tb, const char *a, const char *b);
+void verifica_igual(const char *arquivo, int linha, const char *ta, const char *tb, const char *a,
+                    const char *b);
 
 // Prints a line of progress (kept in the test's output).
 void anota(const char *formato, ...);
@@ -62,10 +65,10 @@ extern const char *const TITULO_DIALOGO;  // "Programação da Placa ISA com FPG
 programa inicia(const char *exe = "carrega_fpga.exe");
 // Starts exe without waiting for any dialog (p.dialogo stays NULL).
 programa inicia_sem_dialogo(const char *exe);
-bool terminou(programa &p, int ms);     // true when the process ended within ms
+bool terminou(programa &p, int ms);               // true when the process ended within ms
 DWORD espera_saida(programa &p, int ms = 10000);  // exit code; fails on timeout
-void encerra(programa &p);              // presses "Encerrar", expects exit code 0
-void sincroniza(programa &p);           // returns once the dialog has handled what was posted before
+void encerra(programa &p);                        // presses "Encerrar", expects exit code 0
+void sincroniza(programa &p);  // returns once the dialog has handled what was posted before
 void espera(int ms);
 
 // --- windows ---------------------------------------------------------------------------
@@ -81,8 +84,8 @@ std::vector<std::string> linhas(HWND dialogo);  // the rows of list 50, Windows-
 int selecionada(HWND dialogo);                  // LB_GETCURSEL of list 50
 void clica_linha(HWND dialogo, int i);          // mouse click messages on row i of list 50
 void clica_duplo_linha(HWND dialogo, int i);
-void pressiona(HWND dialogo, int id);           // posts BM_CLICK to the control; never blocks
-void foco_em(HWND dialogo, int id);             // moves the keyboard focus to the control
+void pressiona(HWND dialogo, int id);  // posts BM_CLICK to the control; never blocks
+void foco_em(HWND dialogo, int id);    // moves the keyboard focus to the control
 
 // --- message boxes ---------------------------------------------------------------------
 struct caixa {
@@ -90,14 +93,14 @@ struct caixa {
   std::string texto, titulo;  // Windows-1252 bytes
   HWND dono;                  // owner window, NULL when none
   std::vector<std::string> botoes;
-  bool icone;                 // true when the box shows an icon
+  bool icone;  // true when the box shows an icon
 };
 std::vector<HWND> caixas_abertas(DWORD pid);  // visible #32770 windows other than the main dialog
 caixa le_caixa(HWND janela);
 caixa espera_caixa(programa &p, int ms = 5000);  // the first box shown by p; fails on timeout
 caixa espera_caixa_pid(DWORD pid, int ms = 5000);
-bool aparece_caixa(programa &p, int ms);        // true when a box shows within ms
-void fecha_caixa(const caixa &c);                // presses its OK and waits until it is gone
+bool aparece_caixa(programa &p, int ms);  // true when a box shows within ms
+void fecha_caixa(const caixa &c);         // presses its OK and waits until it is gone
 
 // --- pixels ----------------------------------------------------------------------------
 struct imagem {
@@ -105,14 +108,14 @@ struct imagem {
   std::vector<uint32_t> px;  // 0x00RRGGBB, row by row
   uint32_t em(int x, int y) const { return px[(size_t)y * largura + x]; }
 };
-imagem captura_cliente(HWND janela);  // the client area as it is on the screen
+imagem captura_cliente(HWND janela);       // the client area as it is on the screen
 void salva_tela(const char *arquivo_bmp);  // the whole screen, as a 24-bit BMP file
 bool e_branco(uint32_t cor);
-bool e_escuro(uint32_t cor);          // clearly darker than the light grey of the dialog
+bool e_escuro(uint32_t cor);  // clearly darker than the light grey of the dialog
 
 // --- real input through the X server (xdotool) -------------------------------------------
 void xdotool(const std::string &argumentos);  // runs xdotool and waits until it has finished
-void clica_real(HWND janela, int x, int y);    // a real mouse click at client (x, y)
-void tecla_real(const char *tecla);            // a real key press, e.g. "Escape", "Tab"
+void clica_real(HWND janela, int x, int y);   // a real mouse click at client (x, y)
+void tecla_real(const char *tecla);           // a real key press, e.g. "Escape", "Tab"
 
 #endif

@@ -60,7 +60,8 @@ std::vector<std::string> ordem_da_pasta() {
   while (struct dirent *e = readdir(d)) {
     struct stat info;
     std::string n = e->d_name;
-    if (n[0] == '.' || n.size() < 4 || n.size() >= 200 || stat(n.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (n[0] == '.' || n.size() < 4 || n.size() >= 200 || stat(n.c_str(), &info) != 0 ||
+        !S_ISREG(info.st_mode))
       continue;
     std::string fim = n.substr(n.size() - 4);
     std::transform(fim.begin(), fim.end(), fim.begin(), ::tolower);

@@ -193,9 +193,7 @@ TEST(VerificaFormato, SoOsDigitosPassam) {
     ASSERT_TRUE(f);
     unsigned long long posicao;
     int valor;
-    EXPECT_EQ(verifica_formato(f, &posicao, &valor),
-              digito ? FORMATO_CORRETO : FORMATO_BYTE_INVALIDO)
-        << c;
+    EXPECT_EQ(verifica_formato(f, &posicao, &valor), digito ? FORMATO_CORRETO : FORMATO_BYTE_INVALIDO) << c;
     fclose(f);
   }
 }

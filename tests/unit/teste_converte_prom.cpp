@@ -58,9 +58,8 @@ class ConverteProm : public ::testing::Test {
 };
 
 TEST_F(ConverteProm, ArgumentosErradosDaoUsoECodigo2) {
-  const char *casos[] = {
-      "",         "a.hex",         "a.hex b.bin c.bin", "--verifica", "--verifica a b",
-      "-x a.hex", "a.hex --ajuda", "--verifica -q"};
+  const char *casos[] = {"",         "a.hex",         "a.hex b.bin c.bin", "--verifica", "--verifica a b",
+                         "-x a.hex", "a.hex --ajuda", "--verifica -q"};
   escreve("a.hex", "3A");
   for (const char *c : casos) {
     EXPECT_EQ(executa(c), 2) << c;

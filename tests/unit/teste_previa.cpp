@@ -185,8 +185,7 @@ TEST_F(Previa, VinteLinhasOcupamAs16LinhasESoSaoLidasAteO16oFim) {
 // down past row 15, which ends the reading; that word is drawn in row 16.
 TEST_F(Previa, TextoSemFimDeLinhaDesenhaAPalavraQueDesceuNaLinha16) {
   std::string texto;
-  for (int k = 0; k < 100; k++)
-    texto += "palavra" + std::string(k < 10 ? "0" : "") + std::to_string(k) + " ";
+  for (int k = 0; k < 100; k++) texto += "palavra" + std::string(k < 10 ? "0" : "") + std::to_string(k) + " ";
   linhas_t esperado;
   for (int r = 0; r < 16; r++) {
     std::string l;
@@ -237,8 +236,7 @@ TEST_F(Previa, LimpaLeDesenhaFechaEInvalidaNessaOrdem) {
 
 TEST_F(Previa, ArquivoVazioOuQueNaoAbreDeixaASuperficieBranca) {
   layout("");
-  EXPECT_EQ(eventos,
-            (std::vector<std::string>{"limpa 388x231", "abre d.txt", "fecha", "invalida"}));
+  EXPECT_EQ(eventos, (std::vector<std::string>{"limpa 388x231", "abre d.txt", "fecha", "invalida"}));
   EXPECT_EQ(leituras, 1);
 
   SetUp();

@@ -18,9 +18,7 @@ static linhas_t desenhos;
 static int invalidacoes;
 
 void limpa_superficie(int, int) { desenhos.clear(); }
-void desenha_texto(const char *texto, const retangulo *rect) {
-  desenhos.push_back({rect->top / 14, texto});
-}
+void desenha_texto(const char *texto, const retangulo *rect) { desenhos.push_back({rect->top / 14, texto}); }
 void invalida_dialogo(void *) { invalidacoes++; }
 
 class PreviaArquivo : public ::testing::Test {

@@ -23,9 +23,7 @@ static const char *const USO =
 static char bufentrada[TAMANHO_BUFFER_FLUXO];
 static char bufsaida[TAMANHO_BUFFER_FLUXO];
 
-static const char *texto_erro(int erro) {
-  return erro ? strerror(erro) : "falha sem causa informada";
-}
+static const char *texto_erro(int erro) { return erro ? strerror(erro) : "falha sem causa informada"; }
 
 static int uso(void) {
   fputs(USO, stderr);
@@ -104,19 +102,20 @@ static int verifica(const char *argumento) {
 
   switch (resultado) {
     case FORMATO_CORRETO:
-      printf("%s: bem formado, %llu dígitos hexadecimais (%llu bytes)\n", nome, posicao,
-             posicao / 2);
+      printf("%s: bem formado, %llu dígitos hexadecimais (%llu bytes)\n", nome, posicao, posicao / 2);
       return 0;
     case FORMATO_BYTE_INVALIDO:
       descreve_byte(valor, descricao, sizeof descricao);
-      printf("%s: o byte na posição %llu (contada de 0) vale 0x%02X (%s) "
-             "e não é um dígito hexadecimal\n",
-             nome, posicao, (unsigned)valor, descricao);
+      printf(
+          "%s: o byte na posição %llu (contada de 0) vale 0x%02X (%s) "
+          "e não é um dígito hexadecimal\n",
+          nome, posicao, (unsigned)valor, descricao);
       return 1;
     case FORMATO_IMPAR:
-      printf("%s: número ímpar de dígitos hexadecimais (%llu): "
-             "o último fica sem par e é descartado\n",
-             nome, posicao);
+      printf(
+          "%s: número ímpar de dígitos hexadecimais (%llu): "
+          "o último fica sem par e é descartado\n",
+          nome, posicao);
       return 1;
     default:
       fprintf(stderr, "converte_prom: erro de leitura em %s após %llu bytes: %s\n", nome, posicao,
@@ -132,8 +131,7 @@ static int converte(const char *argentrada, const char *argsaida) {
   // The input is opened first: a name that cannot be read leaves the output untouched.
   FILE *arq1 = abre_entrada(argentrada);
   if (!arq1) {
-    fprintf(stderr, "converte_prom: não foi possível abrir %s: %s\n", nomeentrada,
-            strerror(errno));
+    fprintf(stderr, "converte_prom: não foi possível abrir %s: %s\n", nomeentrada, strerror(errno));
     return 1;
   }
   FILE *arq2 = abre_saida(argsaida);
@@ -184,8 +182,7 @@ static int converte(const char *argentrada, const char *argsaida) {
 }
 
 int main(int argc, char **argv) {
-  if (argc == 3 && strcmp(argv[1], "--verifica") == 0)
-    return e_opcao(argv[2]) ? uso() : verifica(argv[2]);
+  if (argc == 3 && strcmp(argv[1], "--verifica") == 0) return e_opcao(argv[2]) ? uso() : verifica(argv[2]);
   if (argc == 3 && !e_opcao(argv[1]) && !e_opcao(argv[2])) return converte(argv[1], argv[2]);
   return uso();
 }

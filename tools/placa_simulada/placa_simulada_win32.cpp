@@ -17,8 +17,7 @@ static void mostra(const char *texto, UINT icone) {
   MessageBoxA(NULL, mensagem, titulo, MB_OK | icone);
 }
 
-int WINAPI WinMain(HINSTANCE instancia, HINSTANCE PREV_instancia, LPSTR argumentos,
-                   int modo_janela) {
+int WINAPI WinMain(HINSTANCE instancia, HINSTANCE PREV_instancia, LPSTR argumentos, int modo_janela) {
   (void)instancia;
   (void)PREV_instancia;
   (void)argumentos;
@@ -43,8 +42,8 @@ int WINAPI WinMain(HINSTANCE instancia, HINSTANCE PREV_instancia, LPSTR argument
   // The log first, so that it is complete while the box is still up.
   int semlog = anota_log(nomelog, linha);
   char texto[256];
-  snprintf(texto, sizeof texto, "%s\n\nO conteúdo só foi conferido; nada foi gravado no FPGA.%s",
-           linha, semlog ? "\n\nNão foi possível gravar placa_simulada.log." : "");
+  snprintf(texto, sizeof texto, "%s\n\nO conteúdo só foi conferido; nada foi gravado no FPGA.%s", linha,
+           semlog ? "\n\nNão foi possível gravar placa_simulada.log." : "");
   mostra(texto, semlog ? MB_ICONWARNING : MB_ICONINFORMATION);
   return semlog ? 2 : 0;
 }
