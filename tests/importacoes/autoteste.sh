@@ -9,7 +9,7 @@ trabalho=$1
 rm -rf "$trabalho" && mkdir -p "$trabalho" || exit 1
 cd "$trabalho" || exit 1
 i686-w64-mingw32-dlltool -d "$aqui/ordinal.def" -l libordinal.a -k || exit 1
-i686-w64-mingw32-gcc -D_WIN32_WINNT=0x0600 "$aqui/proibido.c" -L. -lordinal -ladvapi32 \
+i686-w64-mingw32-gcc-posix -D_WIN32_WINNT=0x0600 "$aqui/proibido.c" -L. -lordinal -ladvapi32 \
   -o proibido.exe || exit 1
 
 erro=0
