@@ -109,8 +109,7 @@ static int carregadores_rodando(programa &p) {
   pe.dwSize = sizeof pe;
   int n = 0;
   for (BOOL ok = Process32First(instantaneo, &pe); ok; ok = Process32Next(instantaneo, &pe))
-    if (pe.th32ParentProcessID == p.pi.dwProcessId && _stricmp(pe.szExeFile, "lanvero.exe") == 0)
-      n++;
+    if (pe.th32ParentProcessID == p.pi.dwProcessId && _stricmp(pe.szExeFile, "lanvero.exe") == 0) n++;
   CloseHandle(instantaneo);
   return n;
 }
@@ -164,9 +163,7 @@ static std::string padrao(const imagem &img) {
   return s;
 }
 
-static std::string padrao_de(int k) {
-  return std::string(k, '1') + std::string(LINHAS_VISIVEIS - k, '0');
-}
+static std::string padrao_de(int k) { return std::string(k, '1') + std::string(LINHAS_VISIVEIS - k, '0'); }
 
 // The dialog paints when its queue is empty, a little after the command that invalidated
 // it: the pane is read until it shows the rows expected, for up to 3 s.
@@ -184,15 +181,12 @@ static void espera_previa(programa &p, const std::string &esperado) {
 // A description of k lines, each ending in CR LF and reaching past the covered columns.
 static std::string descricao(int k, const std::string &de) {
   std::string s;
-  for (int j = 0; j < k; j++)
-    s += "Linha " + std::to_string(j + 1) + " da descrição de " + de + "\r\n";
+  for (int j = 0; j < k; j++) s += "Linha " + std::to_string(j + 1) + " da descrição de " + de + "\r\n";
   return s;
 }
 
 // The same name with its last three characters turned into "txt".
-static std::string nome_txt(const std::string &hex) {
-  return hex.substr(0, hex.size() - 3) + "txt";
-}
+static std::string nome_txt(const std::string &hex) { return hex.substr(0, hex.size() - 3) + "txt"; }
 
 // Writes a PROM hex file spelling bytes and a description of k lines beside it.
 static void escreve_prom(const std::string &nome, const std::string &bytes, int k) {
@@ -339,8 +333,7 @@ CASO(hostil_descricao_de_10_mb_sem_cr) {
   const size_t DEZ_MB = 10u * 1024 * 1024;
   std::string palavras;
   palavras.reserve(DEZ_MB);
-  for (int k = 0; palavras.size() < DEZ_MB; k++)
-    palavras += "palavra" + std::to_string(k % 1000) + " ";
+  for (int k = 0; palavras.size() < DEZ_MB; k++) palavras += "palavra" + std::to_string(k % 1000) + " ";
   palavras.resize(DEZ_MB);
   escreve_prom("palavras.hex", "\x01", 1);
   escreve_arquivo("palavras.txt", palavras);

@@ -32,8 +32,8 @@ static bool fim_relatado;
 static int chamadas_inicio;
 
 static void falha(const char *motivo) {
-  fprintf(stderr, "catalogo: %s (%zu nomes, %zu entregues, %d guardados)\n", motivo, nomes.size(),
-          entregues, numarquivos);
+  fprintf(stderr, "catalogo: %s (%zu nomes, %zu entregues, %d guardados)\n", motivo, nomes.size(), entregues,
+          numarquivos);
   abort();
 }
 
@@ -52,8 +52,7 @@ static int entrega(struct ffblk *atributos) {
 
 int findfirst(const char *padrao, struct ffblk *atributos, int atributo) {
   if (chamadas_inicio++) falha("findfirst chamado mais de uma vez");
-  if (strcmp(padrao, "*.hex") != 0 || atributo != 0)
-    falha("busca que nao e \"*.hex\" com atributo 0");
+  if (strcmp(padrao, "*.hex") != 0 || atributo != 0) falha("busca que nao e \"*.hex\" com atributo 0");
   registro = atributos;
   return entrega(atributos);
 }
@@ -116,8 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho) {
   std::vector<std::string> esperados;
   for (const std::string &n : nomes)
     if (n.size() < TAMANHO_NOME && esperados.size() < MAXIMO_ARQUIVOS) esperados.push_back(n);
-  if (numarquivos != (int)esperados.size())
-    falha("numero de nomes guardados diferente do esperado");
+  if (numarquivos != (int)esperados.size()) falha("numero de nomes guardados diferente do esperado");
   for (int i = 0; i < MAXIMO_ARQUIVOS; i++)
     if (promarquivo[i] != superponteiro + TAMANHO_NOME * i) falha("tabela de posicoes errada");
   for (int i = 0; i < numarquivos; i++)

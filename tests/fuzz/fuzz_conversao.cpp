@@ -43,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho) {
     falha("tamanho da saida diferente do numero de pares", tamanho, tamanhosaida);
   for (size_t k = 0; k < tamanho / 2; k++) {
     unsigned esperado = (16 * valor(dados[2 * k]) + valor(dados[2 * k + 1])) & 0xFF;
-    if ((unsigned char)saida[k] != esperado)
-      falha("byte diferente da regra do valor de digito", tamanho, k);
+    if ((unsigned char)saida[k] != esperado) falha("byte diferente da regra do valor de digito", tamanho, k);
   }
   free(saida);
   return 0;
