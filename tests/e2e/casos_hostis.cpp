@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "shell/controles.h"
+#include "tests/e2e/apoio_envio.h"
 #include "tests/e2e/driver.h"
 
 static const char *const NAO_CRIA =
@@ -28,115 +29,6 @@ static const char *const NAO_INICIA = "Não foi possível iniciar o programa lan
 static const int Y1 = 30, COLUNA_LIVRE = 290, X2 = 630, Y2 = 260, LINHAS_VISIVEIS = 16;
 
 // --- helpers ------------------------------------------------------------------------------
-static void instala_carregador(void) { instala_programa("carregador_teste.exe", "lanvero.exe"); }
-
-static std::string conteudo(const std::string &nome) {
-  std::string bytes;
-  if (!le_arquivo(nome, &bytes)) FALHA("não consegui ler %s", nome.c_str());
-  return bytes;
-}
-
-static int linha_de(HWND dialogo, const std::string &nome) {
-  std::vector<std::string> l = linhas(dialogo);
-  for (size_t i = 0; i < l.size(); i++)
-    if (l[i] == nome) return (int)i;
-  FALHA("\"%s\" não está na lista", nome.c_str());
-}
-
-static void seleciona(programa &p, const std::string &nome) {
-  int i = linha_de(p.dialogo, nome);
-  clica_linha(p.dialogo, i);
-  sincroniza(p);
-  VERIFICA_IGUAL(selecionada(p.dialogo), i);
-}
-
-// The names of normal *.hex files of the working directory as the driver's own search gives
-// them, whatever their length.
-static std::vector<std::string> busca_do_driver(void) {
-  std::vector<std::string> r;
-  WIN32_FIND_DATAA d;
-  HANDLE h = FindFirstFileA("*.hex", &d);
-  if (h == INVALID_HANDLE_VALUE) return r;
-  do {
-    size_t n = strlen(d.cFileName);
-    if (!(d.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN)) && n >= 4 &&
-        _stricmp(d.cFileName + n - 4, ".hex") == 0)
-      r.push_back(d.cFileName);
-  } while (FindNextFileA(h, &d));
-  FindClose(h);
-  return r;
-}
-
-// The bytes a PROM hex file spells, two digits per byte.
-static std::string em_hexadecimal(const std::string &bytes) {
-  std::string r;
-  char par[3];
-  for (unsigned char c : bytes) {
-    snprintf(par, sizeof par, "%02X", c);
-    r += par;
-  }
-  return r;
-}
-
-// An error box of the program: caption "Erro", the exact text, one OK and no icon, owned by
-// the dialog; once it is gone the dialog is enabled again and no other box is left.
-static void confere_erro(programa &p, const std::string &texto) {
-  caixa c = espera_caixa(p);
-  VERIFICA_IGUAL(c.titulo, "Erro");
-  VERIFICA_IGUAL(c.texto, texto);
-  VERIFICA_IGUAL((long long)c.botoes.size(), 1LL);
-  VERIFICA(!c.icone);
-  VERIFICA(c.dono == p.dialogo);
-  fecha_caixa(c);
-  sincroniza(p);
-  VERIFICA(habilitada(p.dialogo));
-  VERIFICA(caixas_abertas(p.pi.dwProcessId).empty());
-}
-
-// --- the test loader ---------------------------------------------------------------------
-static int inicios(void) {
-  std::string vezes;
-  if (!le_arquivo("carregador_vezes.txt", &vezes)) return 0;
-  int n = 0;
-  for (char c : vezes) n += c == '\n';
-  return n;
-}
-
-static int carregadores_rodando(programa &p) {
-  HANDLE instantaneo = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (instantaneo == INVALID_HANDLE_VALUE) FALHA("CreateToolhelp32Snapshot falhou");
-  PROCESSENTRY32 pe;
-  pe.dwSize = sizeof pe;
-  int n = 0;
-  for (BOOL ok = Process32First(instantaneo, &pe); ok; ok = Process32Next(instantaneo, &pe))
-    if (pe.th32ParentProcessID == p.pi.dwProcessId && _stricmp(pe.szExeFile, "lanvero.exe") == 0) n++;
-  CloseHandle(instantaneo);
-  return n;
-}
-
-// Once the handler has returned, no loader runs and exactly n starts were recorded.
-static void verifica_inicios(programa &p, int n) {
-  sincroniza(p);
-  VERIFICA_IGUAL((long long)carregadores_rodando(p), 0LL);
-  VERIFICA_IGUAL((long long)inicios(), (long long)n);
-}
-
-// The n-th start of the loader has ended, and it found lista.bin holding exactly lista.
-static void confere_carregador(int n, const std::string &lista) {
-  for (int t = 0; t < 400 && inicios() < n; t++) espera(50);
-  VERIFICA_IGUAL((long long)inicios(), (long long)n);
-  DWORD pid = (DWORD)strtoul(conteudo("carregador_pid.txt").c_str(), NULL, 10);
-  HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, pid);
-  if (h) {
-    VERIFICA(WaitForSingleObject(h, 10000) == WAIT_OBJECT_0);
-    CloseHandle(h);
-  }
-  VERIFICA(!existe("carregador_sem_lista.txt"));
-  std::string achada = conteudo("carregador_lista.bin");
-  VERIFICA_IGUAL((long long)achada.size(), (long long)lista.size());
-  if (achada != lista) FALHA("o carregador achou outros bytes em lista.bin");
-}
-
 // Sends the selected file and expects the loader to get exactly bytes, as the n-th start.
 static void envia_e_confere(programa &p, int n, const std::string &bytes) {
   pressiona(p.dialogo, ID_ENVIAR);
@@ -211,7 +103,7 @@ CASO(hostil_nomes_com_espacos_e_acentos) {
     std::string bytes = {(char)(k + 1), (char)(0xA0 + k)};
     escreve_prom(nomes[k], bytes, (int)k + 1);
   }
-  VERIFICA_IGUAL((long long)busca_do_driver().size(), 6LL);
+  VERIFICA_IGUAL((long long)nomes_hex_da_pasta().size(), 6LL);
   programa p = inicia();
   VERIFICA_IGUAL((long long)linhas(p.dialogo).size(), 6LL);
   for (size_t k = 0; k < 6; k++) {
@@ -261,7 +153,7 @@ CASO(hostil_nomes_de_200_a_255_caracteres) {
   escreve_prom(de199, "\x01", 1);
   instala_carregador();
   // The driver's own search sees all seven.
-  VERIFICA_IGUAL((long long)busca_do_driver().size(), 7LL);
+  VERIFICA_IGUAL((long long)nomes_hex_da_pasta().size(), 7LL);
   programa p = inicia();
   VERIFICA(!aparece_caixa(p, 300));
   std::vector<std::string> l = linhas(p.dialogo);

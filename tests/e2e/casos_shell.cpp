@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "shell/controles.h"
+#include "tests/e2e/apoio_envio.h"
 #include "tests/e2e/driver.h"
 
 static const char *const SOBRE =
@@ -10,20 +11,11 @@ static const char *const SOBRE =
     "Deve ser usado junto com a placa ISA de testes.\n"
     "Versão 1.0.0";
 
-// The names FindFirstFileA gives for "*.hex" in the working directory, kept as the program
-// keeps them: normal files whose names really end in .hex.
+// The names the program must list: those of normal *.hex files that fit a slot.
 static std::vector<std::string> busca_do_driver(void) {
   std::vector<std::string> r;
-  WIN32_FIND_DATAA d;
-  HANDLE h = FindFirstFileA("*.hex", &d);
-  if (h == INVALID_HANDLE_VALUE) return r;
-  do {
-    size_t n = strlen(d.cFileName);
-    bool normal =
-        !(d.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
-    if (normal && n >= 4 && _stricmp(d.cFileName + n - 4, ".hex") == 0 && n < 200) r.push_back(d.cFileName);
-  } while (FindNextFileA(h, &d));
-  FindClose(h);
+  for (const std::string &n : nomes_hex_da_pasta())
+    if (n.size() < 200) r.push_back(n);
   return r;
 }
 

@@ -432,10 +432,8 @@ bool e_escuro(uint32_t cor) {
   return r + g + b < 3 * 128;
 }
 
-// --- real input --------------------------------------------------------------------------
-// A Unix program started from Wine gives no handle worth waiting on, so it touches a
-// marker file when done. Only the Z: drive (the whole Unix tree) is expected here.
-static std::string caminho_unix(const std::string &windows) {
+// --- Unix commands -------------------------------------------------------------------------
+std::string caminho_unix(const std::string &windows) {
   std::string r = windows;
   if (r.size() >= 2 && (r[0] == 'Z' || r[0] == 'z') && r[1] == ':') r = r.substr(2);
   for (char &c : r)
@@ -443,13 +441,16 @@ static std::string caminho_unix(const std::string &windows) {
   return r;
 }
 
-void xdotool(const std::string &argumentos) {
-  char cwd[MAX_PATH];
-  GetCurrentDirectoryA(sizeof cwd, cwd);
-  std::string marca = std::string(cwd) + "\\xdotool.feito";
-  DeleteFileA(marca.c_str());
-  std::string linha =
-      "Z:\\bin\\sh -c \"/usr/bin/xdotool " + argumentos + "; touch '" + caminho_unix(marca) + "'\"";
+std::string pasta_unix(void) {
+  char atual[MAX_PATH];
+  GetCurrentDirectoryA(sizeof atual, atual);
+  return caminho_unix(atual);
+}
+
+void executa_unix(const std::string &comando) {
+  const char *marca = "unix.feito";
+  DeleteFileA(marca);
+  std::string linha = "Z:\\bin\\sh -c \"" + comando + "; touch '" + pasta_unix() + "/" + marca + "'\"";
   STARTUPINFOA si;
   memset(&si, 0, sizeof si);
   si.cb = sizeof si;
@@ -457,13 +458,26 @@ void xdotool(const std::string &argumentos) {
   std::vector<char> cmd(linha.begin(), linha.end());
   cmd.push_back(0);
   if (!CreateProcessA(NULL, cmd.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
-    FALHA("não consegui executar xdotool (erro %lu)", (unsigned long)GetLastError());
+    FALHA("não consegui executar %s (erro %lu)", comando.c_str(), (unsigned long)GetLastError());
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   for (int t = 0; t < 200 && !existe(marca); t++) Sleep(50);
-  if (!existe(marca)) FALHA("xdotool %s não terminou", argumentos.c_str());
-  DeleteFileA(marca.c_str());
+  if (!existe(marca)) FALHA("%s não terminou", comando.c_str());
+  DeleteFileA(marca);
 }
+
+bool existe_unix(const char *nome) {
+  DeleteFileA("unix.existe");
+  std::string caminho = "'" + pasta_unix() + "/" + nome + "'";
+  executa_unix("{ test -e " + caminho + " || test -L " + caminho + "; } && touch '" + pasta_unix() +
+               "/unix.existe'");
+  bool r = existe("unix.existe");
+  DeleteFileA("unix.existe");
+  return r;
+}
+
+// --- real input ----------------------------------------------------------------------------
+void xdotool(const std::string &argumentos) { executa_unix("/usr/bin/xdotool " + argumentos); }
 
 void clica_real(HWND janela, int x, int y) {
   POINT p = {x, y};

@@ -113,6 +113,14 @@ void salva_tela(const char *arquivo_bmp);  // the whole screen, as a 24-bit BMP 
 bool e_branco(uint32_t cor);
 bool e_escuro(uint32_t cor);  // clearly darker than the light grey of the dialog
 
+// --- Unix commands, from inside Wine ----------------------------------------------------
+// A Unix program started from Wine gives no handle worth waiting on, so it touches a marker
+// file when done. Paths are Unix paths of the Z: drive.
+std::string caminho_unix(const std::string &windows);
+std::string pasta_unix(void);                   // the working directory, as Unix names it
+void executa_unix(const std::string &comando);  // runs it with /bin/sh and waits for it
+bool existe_unix(const char *nome);             // Wine reports no attributes for a link to a device
+
 // --- real input through the X server (xdotool) -------------------------------------------
 void xdotool(const std::string &argumentos);  // runs xdotool and waits until it has finished
 void clica_real(HWND janela, int x, int y);   // a real mouse click at client (x, y)

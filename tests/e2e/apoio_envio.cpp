@@ -1,0 +1,130 @@
+// Helpers the end-to-end cases of the send share (see apoio_envio.h).
+#include "tests/e2e/apoio_envio.h"
+
+#include <tlhelp32.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+void instala_carregador(void) { instala_programa("carregador_teste.exe", "lanvero.exe"); }
+
+std::string conteudo(const std::string &nome) {
+  std::string bytes;
+  if (!le_arquivo(nome, &bytes)) FALHA("não consegui ler %s", nome.c_str());
+  return bytes;
+}
+
+int linha_de(HWND dialogo, const std::string &nome) {
+  std::vector<std::string> l = linhas(dialogo);
+  for (size_t i = 0; i < l.size(); i++)
+    if (l[i] == nome) return (int)i;
+  FALHA("\"%s\" não está na lista", nome.c_str());
+}
+
+void seleciona(programa &p, const std::string &nome) {
+  int i = linha_de(p.dialogo, nome);
+  clica_linha(p.dialogo, i);
+  sincroniza(p);
+  VERIFICA_IGUAL(selecionada(p.dialogo), i);
+}
+
+std::vector<std::string> nomes_hex_da_pasta(void) {
+  std::vector<std::string> r;
+  WIN32_FIND_DATAA d;
+  HANDLE h = FindFirstFileA("*.hex", &d);
+  if (h == INVALID_HANDLE_VALUE) return r;
+  const DWORD fora = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  do {
+    size_t n = strlen(d.cFileName);
+    if (!(d.dwFileAttributes & fora) && n >= 4 && _stricmp(d.cFileName + n - 4, ".hex") == 0)
+      r.push_back(d.cFileName);
+  } while (FindNextFileA(h, &d));
+  FindClose(h);
+  return r;
+}
+
+std::string em_hexadecimal(const std::string &bytes) {
+  std::string r;
+  char par[3];
+  for (size_t i = 0; i < bytes.size(); i++) {
+    snprintf(par, sizeof par, i % 2 ? "%02x" : "%02X", (unsigned char)bytes[i]);
+    r += par;
+  }
+  return r;
+}
+
+void confere_erro(programa &p, const std::string &texto) {
+  caixa c = espera_caixa(p);
+  VERIFICA_IGUAL(c.titulo, "Erro");
+  VERIFICA_IGUAL(c.texto, texto);
+  VERIFICA_IGUAL((long long)c.botoes.size(), 1LL);
+  VERIFICA_IGUAL(c.botoes[0], "OK");
+  VERIFICA(!c.icone);
+  VERIFICA(c.dono == p.dialogo);
+  VERIFICA(!habilitada(p.dialogo));
+  fecha_caixa(c);
+  sincroniza(p);
+  VERIFICA(habilitada(p.dialogo));
+  VERIFICA(caixas_abertas(p.pi.dwProcessId).empty());
+}
+
+int inicios(void) {
+  std::string vezes;
+  if (!le_arquivo("carregador_vezes.txt", &vezes)) return 0;
+  int n = 0;
+  for (char c : vezes) n += c == '\n';
+  return n;
+}
+
+int carregadores_rodando(programa &p) {
+  HANDLE instantaneo = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (instantaneo == INVALID_HANDLE_VALUE) FALHA("CreateToolhelp32Snapshot falhou");
+  PROCESSENTRY32 pe;
+  pe.dwSize = sizeof pe;
+  int n = 0;
+  for (BOOL ok = Process32First(instantaneo, &pe); ok; ok = Process32Next(instantaneo, &pe))
+    if (pe.th32ParentProcessID == p.pi.dwProcessId && _stricmp(pe.szExeFile, "lanvero.exe") == 0) n++;
+  CloseHandle(instantaneo);
+  return n;
+}
+
+// A loader the handler started either still runs or has already recorded its start: with
+// neither, none was started.
+void verifica_inicios(programa &p, int esperados) {
+  sincroniza(p);
+  VERIFICA_IGUAL((long long)carregadores_rodando(p), 0LL);
+  VERIFICA_IGUAL((long long)inicios(), (long long)esperados);
+}
+
+HANDLE espera_inicio(int n) {
+  for (int t = 0; t < 400 && inicios() < n; t++) espera(50);
+  VERIFICA_IGUAL((long long)inicios(), (long long)n);
+  DWORD pid = (DWORD)strtoul(conteudo("carregador_pid.txt").c_str(), NULL, 10);
+  HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  if (!h) FALHA("não consegui abrir o processo %lu do carregador", (unsigned long)pid);
+  return h;
+}
+
+void espera_fim(HANDLE carregador) {
+  VERIFICA(WaitForSingleObject(carregador, 10000) == WAIT_OBJECT_0);
+  CloseHandle(carregador);
+}
+
+void confere_carregador(int n, const std::string &lista) {
+  espera_fim(espera_inicio(n));
+  // No command line is passed, so the loader's is its own name alone (Wine quotes it).
+  std::string linha = conteudo("carregador_linha.txt");
+  VERIFICA(linha == "lanvero.exe" || linha == "\"lanvero.exe\"");
+  char atual[MAX_PATH];
+  GetCurrentDirectoryA(sizeof atual, atual);
+  VERIFICA_IGUAL(conteudo("carregador_pasta.txt"), atual);
+  VERIFICA(!existe("carregador_sem_lista.txt"));
+  VERIFICA(!existe("carregador_lista_longa.txt"));
+  std::string achada = conteudo("carregador_lista.bin");
+  VERIFICA_IGUAL((long long)achada.size(), (long long)lista.size());
+  if (lista.size() <= 64)
+    VERIFICA_IGUAL(hexadecimal(achada), hexadecimal(lista));
+  else if (achada != lista)
+    FALHA("o carregador achou outros bytes em lista.bin");
+}

@@ -1,0 +1,38 @@
+// Helpers the end-to-end cases of the send share: selecting by name, the error boxes of the
+// program, and what the test loader (carregador_teste.cpp, installed as lanvero.exe) recorded.
+#ifndef CARREGA_E2E_APOIO_ENVIO_H
+#define CARREGA_E2E_APOIO_ENVIO_H
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/driver.h"
+
+void instala_carregador(void);                  // the test loader as lanvero.exe in the working directory
+std::string conteudo(const std::string &nome);  // the file's bytes; fails when unreadable
+int linha_de(HWND dialogo, const std::string &nome);   // the list row showing nome
+void seleciona(programa &p, const std::string &nome);  // clicks that row
+
+// The names of the normal *.hex files of the working directory, as FindFirstFileA gives
+// them to the driver itself, kept only when they really end in .hex, whatever their length.
+std::vector<std::string> nomes_hex_da_pasta(void);
+
+// The bytes spelled as a PROM hex file, two digits per byte (upper and lower case mixed).
+std::string em_hexadecimal(const std::string &bytes);
+
+// An error box of the program: caption "Erro", exactly texto, one OK and no icon, owned by
+// the dialog, which is disabled while it shows and usable again once it is dismissed.
+void confere_erro(programa &p, const std::string &texto);
+
+int inicios(void);                      // starts of the test loader recorded so far
+int carregadores_rodando(programa &p);  // loaders p started that still run
+// Once the handler has returned, no loader runs and exactly esperados starts are recorded.
+void verifica_inicios(programa &p, int esperados);
+// Waits until the loader has been started n times in all and returns its process, open.
+HANDLE espera_inicio(int n);
+void espera_fim(HANDLE carregador);
+// The n-th start of the loader has ended; it ran from the working directory with no
+// arguments and found lista.bin holding exactly lista.
+void confere_carregador(int n, const std::string &lista);
+
+#endif
