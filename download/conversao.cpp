@@ -1,5 +1,5 @@
 // The conversion of a PROM hex file into "lista.bin": one byte for each pair of characters,
-// by the digit-value rule of the original loader, whatever the characters are.
+// by the digit-value rule, whatever the characters are.
 #include "download/conversao.h"
 
 #include <array>

@@ -37,7 +37,7 @@ static std::string converte(const std::string &entrada) {
   return r;
 }
 
-// The digit value as the table of the original loader lists it, range by range.
+// The digit value as its table of ranges gives it, range by range.
 static unsigned valor_tabela(unsigned c) {
   if (c >= '0' && c <= '9') return c - 0x30;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
