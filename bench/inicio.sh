@@ -24,8 +24,15 @@ export DISPLAY=":$(cat "$estado/display")"
 janela_programas="Z:$(echo "$programas" | tr / '\\')"
 
 mede() {  # prints one start-up time in ms, measured in folder $1
-  (cd "$1" && "$WINE" "$programas/driver_e2e.exe" mede_inicio "$janela_programas" </dev/null 2>&1) |
-    sed -n 's/^inicio_ms //p'
+  local saida tempo
+  saida=$(cd "$1" && "$WINE" "$programas/driver_e2e.exe" mede_inicio "$janela_programas" </dev/null 2>&1 | tr -d '\r') || true
+  tempo=$(echo "$saida" | sed -n 's/^inicio_ms //p')
+  if [ -z "$tempo" ]; then
+    echo "medição falhou em $1:" >&2
+    echo "$saida" >&2
+    exit 1
+  fi
+  echo "$tempo"
 }
 
 mede "$vazia" >/dev/null; mede "$cheia" >/dev/null  # warm the caches once
