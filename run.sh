@@ -28,17 +28,18 @@ python3 demo/gera_demo.py "$demo" >/dev/null
 cp "$programas/placa_simulada.exe" "$demo/lanvero.exe"
 
 estado="$raiz/build/wine-demo/$arq"
-mkdir -p "$estado"
 
 if [ -n "${DISPLAY:-}" ]; then
-  source tests/e2e/wine.sh "$arq" "$estado"
+  # A prefix of its own, whose windows the desktop's window manager handles.
+  source tests/e2e/wine.sh "$arq" "$estado-tela"
   echo "Preparando o Wine (só da primeira vez)..."
-  prepara_prefixo
+  prepara_prefixo gerenciado
   cd "$demo"
   echo "Pasta de trabalho: $demo"
   exec "$WINE" "$programas/carrega_fpga.exe"
 fi
 
+mkdir -p "$estado"
 encerra() { tests/e2e/ambiente.sh encerra "$arq" "$estado" >/dev/null 2>&1 || true; }
 trap encerra EXIT
 echo "Sem tela: o programa roda no Xvfb e faz um passeio sozinho."

@@ -11,13 +11,18 @@ else
   export WINEARCH=win32 WINE=/usr/lib/wine/wine
 fi
 
+# prepara_prefixo [gerenciado]: "gerenciado" leaves the windows to the desktop's window
+# manager, for a person at a real display.
 prepara_prefixo() {
   [ -f "$WINEPREFIX/.pronto" ] && return 0
   rm -rf "$WINEPREFIX"
+  mkdir -p "$(dirname "$WINEPREFIX")"
   "$WINE" wineboot -i >/dev/null 2>&1 </dev/null
   # Without a window manager Wine waits about 2 s whenever a captioned window hides;
   # unmanaged windows avoid that and change nothing the program sees.
-  "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
+  if [ "${1:-}" != gerenciado ]; then
+    "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
+  fi
   "$WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
   "$WINESERVER" -w
   touch "$WINEPREFIX/.pronto"
