@@ -216,15 +216,16 @@ CASO(so_encerrar_termina) {
   programa p = inicia();
   const WPARAM comandos[] = {IDOK, IDCANCEL, 51, 0, MAKEWPARAM(55, 0), MAKEWPARAM(IDCANCEL, BN_CLICKED)};
   for (WPARAM w : comandos) {
-    PostMessageW(p.dialogo, WM_COMMAND, w, 0);
+    envia_sem_esperar(p.dialogo, WM_COMMAND, w, 0);
     verifica_aberto(p);
   }
-  PostMessageW(p.dialogo, WM_CLOSE, 0, 0);
+  envia_sem_esperar(p.dialogo, WM_CLOSE, 0, 0);
   verifica_aberto(p);
-  // Escape and Enter go through the dialog manager's keyboard handling.
+  // Escape goes through the dialog manager's keyboard handling, which sees only posted
+  // messages: here the check can only wait a while before it looks.
   PostMessageW(GetDlgItem(p.dialogo, ID_LISTA), WM_KEYDOWN, VK_ESCAPE, 0);
   verifica_aberto(p);
-  PostMessageW(p.dialogo, WM_SYSCOMMAND, SC_CLOSE, 0);
+  envia_sem_esperar(p.dialogo, WM_SYSCOMMAND, SC_CLOSE, 0);
   verifica_aberto(p);
   VERIFICA(!aparece_caixa(p, 200));
   encerra(p);

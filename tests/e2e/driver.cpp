@@ -257,11 +257,12 @@ std::vector<std::string> linhas(HWND dialogo) {
 
 int selecionada(HWND dialogo) { return (int)SendDlgItemMessageW(dialogo, ID_LISTA, LB_GETCURSEL, 0, 0); }
 
-// Delivers a message and goes on after a short while even if its handler is still running
-// (a handler that shows a message box returns only when the box is dismissed).
+// Delivers a message without waiting for its handler (one that shows a message box returns
+// only when the box is dismissed). A sent message is never dropped, unlike one whose
+// SendMessageTimeout ran out before it was received, and it is handled before any message
+// sent after it, so sincroniza() then waits for it.
 static void entrega(HWND janela, UINT mensagem, WPARAM w, LPARAM l) {
-  DWORD_PTR r;
-  SendMessageTimeoutW(janela, mensagem, w, l, SMTO_NORMAL, 300, &r);
+  if (!SendNotifyMessageW(janela, mensagem, w, l)) FALHA("mensagem 0x%X não entregue", mensagem);
 }
 
 // Client point in the middle of row i, scrolled into view first.
@@ -287,6 +288,8 @@ void clica_duplo_linha(HWND dialogo, int i) {
   entrega(lista, WM_LBUTTONDBLCLK, MK_LBUTTON, ponto);
   entrega(lista, WM_LBUTTONUP, 0, ponto);
 }
+
+void envia_sem_esperar(HWND janela, UINT mensagem, WPARAM w, LPARAM l) { entrega(janela, mensagem, w, l); }
 
 void pressiona(HWND dialogo, int id) {
   HWND botao = GetDlgItem(dialogo, id);

@@ -84,8 +84,10 @@ std::vector<std::string> linhas(HWND dialogo);  // the rows of list 50, Windows-
 int selecionada(HWND dialogo);                  // LB_GETCURSEL of list 50
 void clica_linha(HWND dialogo, int i);          // mouse click messages on row i of list 50
 void clica_duplo_linha(HWND dialogo, int i);
-void pressiona(HWND dialogo, int id);  // posts BM_CLICK to the control; never blocks
-void foco_em(HWND dialogo, int id);    // moves the keyboard focus to the control
+void pressiona(HWND dialogo, int id);  // sends BM_CLICK to the control; never blocks
+// Sends a message without waiting for its handler; sincroniza() afterwards waits for it.
+void envia_sem_esperar(HWND janela, UINT mensagem, WPARAM w, LPARAM l);
+void foco_em(HWND dialogo, int id);  // moves the keyboard focus to the control
 
 // --- message boxes ---------------------------------------------------------------------
 struct caixa {
