@@ -40,7 +40,7 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 mkdir -p "$estado"
-encerra() { tests/e2e/ambiente.sh encerra "$arq" "$estado" >/dev/null 2>&1 || true; }
+encerra() { "$raiz/tests/e2e/ambiente.sh" encerra "$arq" "$estado" >/dev/null 2>&1 || true; }
 trap encerra EXIT
 echo "Sem tela: o programa roda no Xvfb e faz um passeio sozinho."
 tests/e2e/ambiente.sh inicia "$arq" "$estado" >/dev/null
