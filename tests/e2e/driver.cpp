@@ -365,67 +365,64 @@ void fecha_caixa(const caixa &c) {
 }
 
 // --- pixels ------------------------------------------------------------------------------
+// Copies largura x altura pixels of the window's drawing context (the screen's for NULL)
+// into a DIB of the given depth and row order; *cabecalho gets its header. Returns the rows
+// as the DIB holds them, each padded to 4 bytes.
+static std::string copia_pixels(HWND janela, int largura, int altura, WORD bits_por_pixel, bool de_cima,
+                                BITMAPINFOHEADER *cabecalho) {
+  HDC origem = GetDC(janela);
+  HDC memoria = CreateCompatibleDC(origem);
+  BITMAPINFO bi;
+  memset(&bi, 0, sizeof bi);
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = largura;
+  bi.bmiHeader.biHeight = de_cima ? -altura : altura;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = bits_por_pixel;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void *bits = NULL;
+  HBITMAP dib = CreateDIBSection(memoria, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
+  HGDIOBJ antigo = SelectObject(memoria, dib);
+  BitBlt(memoria, 0, 0, largura, altura, origem, 0, 0, SRCCOPY);
+  GdiFlush();
+  size_t linha = ((size_t)largura * bits_por_pixel / 8 + 3) & ~(size_t)3;
+  std::string pixels((const char *)bits, linha * (size_t)altura);
+  SelectObject(memoria, antigo);
+  DeleteObject(dib);
+  DeleteDC(memoria);
+  ReleaseDC(janela, origem);
+  *cabecalho = bi.bmiHeader;
+  return pixels;
+}
+
 imagem captura_cliente(HWND janela) {
   RECT r;
   GetClientRect(janela, &r);
   imagem img;
   img.largura = r.right - r.left;
   img.altura = r.bottom - r.top;
-  HDC origem = GetDC(janela);
-  HDC memoria = CreateCompatibleDC(origem);
-  BITMAPINFO bi;
-  memset(&bi, 0, sizeof bi);
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = img.largura;
-  bi.bmiHeader.biHeight = -img.altura;  // top-down rows
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void *bits = NULL;
-  HBITMAP dib = CreateDIBSection(memoria, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
-  HGDIOBJ antigo = SelectObject(memoria, dib);
-  BitBlt(memoria, 0, 0, img.largura, img.altura, origem, 0, 0, SRCCOPY);
-  GdiFlush();
-  img.px.assign((uint32_t *)bits, (uint32_t *)bits + (size_t)img.largura * img.altura);
+  BITMAPINFOHEADER cabecalho;
+  std::string pixels = copia_pixels(janela, img.largura, img.altura, 32, true, &cabecalho);
+  img.px.resize((size_t)img.largura * img.altura);
+  memcpy(img.px.data(), pixels.data(), img.px.size() * sizeof(uint32_t));
   for (uint32_t &c : img.px) c &= 0x00FFFFFF;
-  SelectObject(memoria, antigo);
-  DeleteObject(dib);
-  DeleteDC(memoria);
-  ReleaseDC(janela, origem);
   return img;
 }
 
+// Bottom-up 24-bit rows, as BMP files keep them.
 void salva_tela(const char *arquivo_bmp) {
-  int largura = GetSystemMetrics(SM_CXSCREEN), altura = GetSystemMetrics(SM_CYSCREEN);
-  HDC tela = GetDC(NULL);
-  HDC memoria = CreateCompatibleDC(tela);
-  BITMAPINFO bi;
-  memset(&bi, 0, sizeof bi);
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = largura;
-  bi.bmiHeader.biHeight = altura;  // bottom-up, as BMP files keep them
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 24;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void *bits = NULL;
-  HBITMAP dib = CreateDIBSection(memoria, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
-  HGDIOBJ antigo = SelectObject(memoria, dib);
-  BitBlt(memoria, 0, 0, largura, altura, tela, 0, 0, SRCCOPY);
-  GdiFlush();
-  DWORD linha = (DWORD)((largura * 3 + 3) & ~3);
+  BITMAPINFOHEADER info;
+  std::string pixels =
+      copia_pixels(NULL, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 24, false, &info);
   BITMAPFILEHEADER cabecalho;
   memset(&cabecalho, 0, sizeof cabecalho);
   cabecalho.bfType = 0x4D42;
-  cabecalho.bfOffBits = sizeof cabecalho + sizeof bi.bmiHeader;
-  cabecalho.bfSize = cabecalho.bfOffBits + linha * (DWORD)altura;
+  cabecalho.bfOffBits = sizeof cabecalho + sizeof info;
+  cabecalho.bfSize = cabecalho.bfOffBits + (DWORD)pixels.size();
   std::string dados((const char *)&cabecalho, sizeof cabecalho);
-  dados.append((const char *)&bi.bmiHeader, sizeof bi.bmiHeader);
-  dados.append((const char *)bits, (size_t)linha * altura);
+  dados.append((const char *)&info, sizeof info);
+  dados += pixels;
   escreve_arquivo(arquivo_bmp, dados);
-  SelectObject(memoria, antigo);
-  DeleteObject(dib);
-  DeleteDC(memoria);
-  ReleaseDC(NULL, tela);
 }
 
 bool e_branco(uint32_t cor) { return (cor & 0xFFFFFF) == 0xFFFFFF; }
