@@ -8,7 +8,7 @@
 static const char *const TITULO_PLACA = "Placa ISA simulada";
 static const char *const AVISO = "SIMULAÇÃO: nenhuma placa ISA foi acessada.\n\n";
 static const char *const SEM_LISTA =
-    "Não foi possível abrir o arquivo lista.bin no diretório de trabalho.\nNada foi recebido.";
+    "Não foi possível abrir o arquivo lista.bin na pasta de trabalho.\nNada foi recebido.";
 static const char *const LOG_SEM_LISTA = "lista.bin: arquivo ausente ou ilegível, nada recebido\r\n";
 
 // Starts the board in the working directory, checks its one box (caption, text, a single OK

@@ -29,9 +29,9 @@ int WINAPI WinMain(HINSTANCE instancia, HINSTANCE PREV_instancia, LPSTR argument
   if (erro) {
     anota_log(nomelog, erro == 1 ? "lista.bin: arquivo ausente ou ilegível, nada recebido"
                                  : "lista.bin: erro de leitura, nada recebido");
-    mostra(erro == 1 ? "Não foi possível abrir o arquivo lista.bin no diretório de trabalho.\n"
+    mostra(erro == 1 ? "Não foi possível abrir o arquivo lista.bin na pasta de trabalho.\n"
                        "Nada foi recebido."
-                     : "Erro ao ler o arquivo lista.bin no diretório de trabalho.\n"
+                     : "Erro ao ler o arquivo lista.bin na pasta de trabalho.\n"
                        "Nada foi recebido.",
            MB_ICONERROR);
     return 1;
