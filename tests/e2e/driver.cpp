@@ -185,8 +185,9 @@ static HWND dialogo_de(DWORD pid) {
   return NULL;
 }
 
-programa inicia_sem_dialogo(const char *exe) {
-  std::string caminho = pasta + "\\" + exe;
+// The process is started with the working directory as its current directory; ambiente is
+// an environment block for it, NULL for the driver's own.
+static programa lanca(const std::string &caminho, const char *ambiente) {
   std::string linha = "\"" + caminho + "\"";
   STARTUPINFOA si;
   memset(&si, 0, sizeof si);
@@ -196,22 +197,36 @@ programa inicia_sem_dialogo(const char *exe) {
   p.dialogo = NULL;
   std::vector<char> cmd(linha.begin(), linha.end());
   cmd.push_back(0);
-  if (!CreateProcessA(caminho.c_str(), cmd.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &p.pi))
+  if (!CreateProcessA(caminho.c_str(), cmd.data(), NULL, NULL, FALSE, 0, (void *)ambiente, NULL, &si, &p.pi))
     FALHA("não consegui iniciar %s (erro %lu)", caminho.c_str(), (unsigned long)GetLastError());
   iniciados.push_back(p.pi);
   return p;
 }
 
-programa inicia(const char *exe) {
-  programa p = inicia_sem_dialogo(exe);
+static void espera_dialogo(programa &p, const std::string &caminho) {
   for (int t = 0; t < 300 && !p.dialogo; t++) {
-    if (WaitForSingleObject(p.pi.hProcess, 0) == WAIT_OBJECT_0) FALHA("%s terminou sem abrir o diálogo", exe);
+    if (WaitForSingleObject(p.pi.hProcess, 0) == WAIT_OBJECT_0)
+      FALHA("%s terminou sem abrir o diálogo", caminho.c_str());
     Sleep(50);
     p.dialogo = dialogo_de(p.pi.dwProcessId);
   }
-  if (!p.dialogo) FALHA("o diálogo de %s não apareceu", exe);
+  if (!p.dialogo) FALHA("o diálogo de %s não apareceu", caminho.c_str());
   WaitForInputIdle(p.pi.hProcess, 5000);
   sincroniza(p);
+}
+
+programa inicia_sem_dialogo(const char *exe) { return lanca(pasta + "\\" + exe, NULL); }
+
+programa inicia(const char *exe) {
+  std::string caminho = pasta + "\\" + exe;
+  programa p = lanca(caminho, NULL);
+  espera_dialogo(p, caminho);
+  return p;
+}
+
+programa inicia_de(const std::string &caminho, const char *ambiente) {
+  programa p = lanca(caminho, ambiente);
+  espera_dialogo(p, caminho);
   return p;
 }
 
@@ -483,7 +498,11 @@ void clica_real(HWND janela, int x, int y) {
   POINT p = {x, y};
   ClientToScreen(janela, &p);
   char args[128];
-  snprintf(args, sizeof args, "mousemove --sync %ld %ld click 1", (long)p.x, (long)p.y);
+  // "mousemove --sync" waits for the pointer to move, forever when it already stands at the
+  // target (two clicks in a row on one button): it goes by the screen's last pixel first,
+  // where no case clicks.
+  snprintf(args, sizeof args, "mousemove --sync %d %d mousemove --sync %ld %ld click 1",
+           GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1, (long)p.x, (long)p.y);
   xdotool(args);
 }
 

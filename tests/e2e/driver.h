@@ -65,6 +65,9 @@ extern const char *const TITULO_DIALOGO;  // "Programação da Placa ISA com FPG
 programa inicia(const char *exe = "carrega_fpga.exe");
 // Starts exe without waiting for any dialog (p.dialogo stays NULL).
 programa inicia_sem_dialogo(const char *exe);
+// Starts the program at caminho (a Windows path) with the environment block ambiente (NULL:
+// the driver's own), and waits for its dialog as inicia() does.
+programa inicia_de(const std::string &caminho, const char *ambiente);
 bool terminou(programa &p, int ms);               // true when the process ended within ms
 DWORD espera_saida(programa &p, int ms = 10000);  // exit code; fails on timeout
 void encerra(programa &p);                        // presses "Encerrar", expects exit code 0
