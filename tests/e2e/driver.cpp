@@ -380,11 +380,11 @@ void fecha_caixa(const caixa &c) {
 }
 
 // --- pixels ------------------------------------------------------------------------------
-// Copies largura x altura pixels of the window's drawing context (the screen's for NULL)
-// into a DIB of the given depth and row order; *cabecalho gets its header. Returns the rows
-// as the DIB holds them, each padded to 4 bytes.
-static std::string copia_pixels(HWND janela, int largura, int altura, WORD bits_por_pixel, bool de_cima,
-                                BITMAPINFOHEADER *cabecalho) {
+// Copies largura x altura pixels from (x0, y0) of the window's drawing context (the
+// screen's for NULL) into a DIB of the given depth and row order; *cabecalho gets its
+// header. Returns the rows as the DIB holds them, each padded to 4 bytes.
+static std::string copia_pixels(HWND janela, int x0, int y0, int largura, int altura, WORD bits_por_pixel,
+                                bool de_cima, BITMAPINFOHEADER *cabecalho) {
   HDC origem = GetDC(janela);
   HDC memoria = CreateCompatibleDC(origem);
   BITMAPINFO bi;
@@ -398,7 +398,7 @@ static std::string copia_pixels(HWND janela, int largura, int altura, WORD bits_
   void *bits = NULL;
   HBITMAP dib = CreateDIBSection(memoria, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
   HGDIOBJ antigo = SelectObject(memoria, dib);
-  BitBlt(memoria, 0, 0, largura, altura, origem, 0, 0, SRCCOPY);
+  BitBlt(memoria, 0, 0, largura, altura, origem, x0, y0, SRCCOPY);
   GdiFlush();
   size_t linha = ((size_t)largura * bits_por_pixel / 8 + 3) & ~(size_t)3;
   std::string pixels((const char *)bits, linha * (size_t)altura);
@@ -417,7 +417,7 @@ imagem captura_cliente(HWND janela) {
   img.largura = r.right - r.left;
   img.altura = r.bottom - r.top;
   BITMAPINFOHEADER cabecalho;
-  std::string pixels = copia_pixels(janela, img.largura, img.altura, 32, true, &cabecalho);
+  std::string pixels = copia_pixels(janela, 0, 0, img.largura, img.altura, 32, true, &cabecalho);
   img.px.resize((size_t)img.largura * img.altura);
   memcpy(img.px.data(), pixels.data(), img.px.size() * sizeof(uint32_t));
   for (uint32_t &c : img.px) c &= 0x00FFFFFF;
@@ -425,10 +425,21 @@ imagem captura_cliente(HWND janela) {
 }
 
 // Bottom-up 24-bit rows, as BMP files keep them.
-void salva_tela(const char *arquivo_bmp) {
+void salva_tela(const char *arquivo_bmp, const std::vector<HWND> &janelas) {
+  RECT r = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (!janelas.empty()) {
+    RECT uniao;
+    GetWindowRect(janelas[0], &uniao);
+    for (HWND j : janelas) {
+      RECT w;
+      GetWindowRect(j, &w);
+      UnionRect(&uniao, &uniao, &w);
+    }
+    IntersectRect(&r, &r, &uniao);
+  }
+  if (IsRectEmpty(&r)) FALHA("as janelas da tela %s estão fora da tela", arquivo_bmp);
   BITMAPINFOHEADER info;
-  std::string pixels =
-      copia_pixels(NULL, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 24, false, &info);
+  std::string pixels = copia_pixels(NULL, r.left, r.top, r.right - r.left, r.bottom - r.top, 24, false, &info);
   BITMAPFILEHEADER cabecalho;
   memset(&cabecalho, 0, sizeof cabecalho);
   cabecalho.bfType = 0x4D42;

@@ -114,7 +114,9 @@ struct imagem {
   uint32_t em(int x, int y) const { return px[(size_t)y * largura + x]; }
 };
 imagem captura_cliente(HWND janela);       // the client area as it is on the screen
-void salva_tela(const char *arquivo_bmp);  // the whole screen, as a 24-bit BMP file
+// The part of the screen that the windows cover (their union, frames included; the whole
+// screen for none), as a 24-bit BMP file.
+void salva_tela(const char *arquivo_bmp, const std::vector<HWND> &janelas);
 bool e_branco(uint32_t cor);
 bool e_escuro(uint32_t cor);  // clearly darker than the light grey of the dialog
 
