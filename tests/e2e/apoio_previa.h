@@ -40,6 +40,10 @@ imagem espera_padrao(programa &p, const std::string &esperado);
 // Gives a paint that should not happen the time to happen, then waits for a white pane.
 void verifica_branca(programa &p);
 
+// Paints the pane black from outside the program, then has the whole dialog repainted and
+// waits until the black is gone: the pane as the program's paint shows it now.
+imagem tapa_e_repinta(programa &p);
+
 // A description of k text lines, each ending in CR LF.
 std::string descricao(int k);
 

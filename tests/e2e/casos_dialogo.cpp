@@ -40,7 +40,8 @@ CASO(dialogo_em_pixels) {
   VERIFICA_IGUAL((long long)cliente.bottom, 320LL);
 
   // Template (120, 5), 195 x 132 dialog units.
-  RECT grupo = retangulo_no_cliente(p.dialogo, grupo_com_titulo(p.dialogo, "Descrição do Arquivo Selecionado"));
+  RECT grupo =
+      retangulo_no_cliente(p.dialogo, grupo_com_titulo(p.dialogo, "Descrição do Arquivo Selecionado"));
   anota("grupo da descrição: (%ld,%ld)-(%ld,%ld)", grupo.left, grupo.top, grupo.right, grupo.bottom);
   VERIFICA_IGUAL((long long)grupo.left, 240LL);
   VERIFICA_IGUAL((long long)grupo.top, 10LL);
@@ -97,9 +98,10 @@ CASO(teclado_setas_e_enter) {
 // --- commands inside the About box's loop ----------------------------------------------------
 // The About box has no owner, so the dialog stays usable while it shows, and its commands
 // are handled inside the box's own message loop: selecting a file lays out its description,
-// and "Enviar Arquivo para Placa" sends it, both clicked through the X server. Closing the box afterwards, the About command
-// returns and leaves the dialog as it was: the same selection, pane and lista.bin, and no
-// further start of the loader.
+// and "Enviar Arquivo para Placa" sends it, both clicked through the X server. Once the box
+// is closed and the About command has returned, the dialog is as it was: the same
+// selection, the same pane when it is repainted, the same lista.bin, and no further start
+// of the loader.
 CASO(sobre_aberto_selecao_e_envio) {
   escreve_arquivo("a.hex", "3A");
   escreve_arquivo("a.txt", descricao(2));
@@ -117,7 +119,8 @@ CASO(sobre_aberto_selecao_e_envio) {
   // Away from the dialog, so that its pixels can be read.
   RECT r;
   GetWindowRect(p.dialogo, &r);
-  VERIFICA(SetWindowPos(sobre.janela, NULL, 0, r.bottom + 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+  VERIFICA(
+      SetWindowPos(sobre.janela, NULL, 0, r.bottom + 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
   VERIFICA(habilitada(p.dialogo));
 
   // Real clicks: a dialog disabled under the box would not get them.
@@ -143,7 +146,7 @@ CASO(sobre_aberto_selecao_e_envio) {
   VERIFICA(caixas_abertas(p.pi.dwProcessId).empty());
   VERIFICA(habilitada(p.dialogo));
   VERIFICA_IGUAL(selecionada(p.dialogo), b);
-  imagem depois = espera_padrao(p, padrao_de(5));
+  imagem depois = tapa_e_repinta(p);
   for (int y = PAINEL.y0; y < PAINEL.y1; y++)
     for (int x = PAINEL.x0; x < PAINEL.x1; x++)
       if (durante.em(x, y) != depois.em(x, y)) FALHA("a prévia mudou em (%d,%d) ao fechar a caixa", x, y);

@@ -18,35 +18,6 @@ static bool iguais(const imagem &a, const imagem &b) {
   return true;
 }
 
-// Marks the whole dialog, its controls included, for repainting. The erase and the paint
-// are left to the program's own thread: asking Wine to do them now from here (RDW_ERASENOW,
-// RDW_UPDATENOW) sometimes erased the pane after the program had painted it.
-static void repinta(HWND dialogo) {
-  RedrawWindow(dialogo, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-}
-
-// Paints the pane black from outside the program, then has the whole dialog repainted and
-// waits until the black is gone: the pane as the paint shows it now.
-static imagem tapa_e_repinta(programa &p) {
-  const zona &z = PAINEL;
-  HDC dc = GetDC(p.dialogo);
-  RECT r = {X1, Y1, X2, Y2};
-  FillRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
-  ReleaseDC(p.dialogo, dc);
-  imagem tapada = captura_cliente(p.dialogo);
-  VERIFICA(nao_brancos(tapada, z) == (z.x1 - z.x0) * (z.y1 - z.y0));
-
-  repinta(p.dialogo);
-  imagem img;
-  for (int t = 0; t < 60; t++) {
-    sincroniza(p);
-    img = captura_cliente(p.dialogo);
-    if (!e_escuro(img.em(z.x1 - 1, Y2 - 2)) && !e_escuro(img.em(z.x0, Y2 - 2))) return img;
-    espera(50);
-  }
-  FALHA("a prévia não foi repintada");
-}
-
 static HWND foco_do_dialogo(programa &p) {
   GUITHREADINFO g;
   memset(&g, 0, sizeof g);

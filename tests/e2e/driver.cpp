@@ -439,7 +439,8 @@ void salva_tela(const char *arquivo_bmp, const std::vector<HWND> &janelas) {
   }
   if (IsRectEmpty(&r)) FALHA("as janelas da tela %s estão fora da tela", arquivo_bmp);
   BITMAPINFOHEADER info;
-  std::string pixels = copia_pixels(NULL, r.left, r.top, r.right - r.left, r.bottom - r.top, 24, false, &info);
+  std::string pixels =
+      copia_pixels(NULL, r.left, r.top, r.right - r.left, r.bottom - r.top, 24, false, &info);
   BITMAPFILEHEADER cabecalho;
   memset(&cabecalho, 0, sizeof cabecalho);
   cabecalho.bfType = 0x4D42;

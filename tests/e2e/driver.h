@@ -113,7 +113,7 @@ struct imagem {
   std::vector<uint32_t> px;  // 0x00RRGGBB, row by row
   uint32_t em(int x, int y) const { return px[(size_t)y * largura + x]; }
 };
-imagem captura_cliente(HWND janela);       // the client area as it is on the screen
+imagem captura_cliente(HWND janela);  // the client area as it is on the screen
 // The part of the screen that the windows cover (their union, frames included; the whole
 // screen for none), as a 24-bit BMP file.
 void salva_tela(const char *arquivo_bmp, const std::vector<HWND> &janelas);
