@@ -55,8 +55,9 @@ if ! timeout 180 "$WINE" "$programas/driver_e2e.exe" passeio "Z:$(echo "$program
   exit 1
 fi
 
+# The driver saved each screen cut to the windows it shows.
 for bmp in passeio-1-selecao passeio-2-placa; do
-  convert "$bmp.bmp" -crop 860x480+0+0 +repage "$bmp.png"
+  convert "$bmp.bmp" "$bmp.png"
   rm -f "$bmp.bmp"
 done
 iconv -f CP1252 -t UTF-8 passeio.log | tr -d '\r' | grep -E '^(arquivo|log):' || true

@@ -5,6 +5,9 @@ The hex files are made here, always the same bytes, so that the repository holds
 lines instead of half a megabyte of digits; the descriptions are copied as they are
 (Windows-1252, CR LF). Usage: gera_demo.py PASTA [--resumo]
 --resumo prints, for each PROM file, the size and CRC-32 of what the conversion gives.
+gera_demo.py --esperado NOME ARQUIVO writes to ARQUIVO the bytes that the PROM file NOME
+spells, as this script makes them, before they are written out as digits: what lista.bin
+must hold after a send of NOME.
 """
 
 import hashlib
@@ -53,9 +56,17 @@ def configuracao(nome, tamanho):
 
 
 def main(argv):
+    if len(argv) == 4 and argv[1] == "--esperado":
+        tamanhos = {nome: tamanho for nome, tamanho, _ in ARQUIVOS}
+        if argv[2] not in tamanhos:
+            sys.stderr.write("gera_demo.py: %s não é um arquivo PROM da demonstração\n" % argv[2])
+            return 2
+        with open(argv[3], "wb") as f:
+            f.write(configuracao(argv[2], tamanhos[argv[2]]))
+        return 0
     args = [a for a in argv[1:] if a != "--resumo"]
     if len(args) != 1:
-        sys.stderr.write("uso: gera_demo.py PASTA [--resumo]\n")
+        sys.stderr.write("uso: gera_demo.py PASTA [--resumo] | --esperado NOME ARQUIVO\n")
         return 2
     pasta = args[0]
     os.makedirs(pasta, exist_ok=True)

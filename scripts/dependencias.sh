@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests and the demo need on Debian, when missing.
+# Installs what the build, the tests and the demo need on Debian, when missing (fonts-wine
+# only for its vgasys.fon, which tests/e2e/wine.sh copies into each Wine prefix).
 # As root it uses apt-get; otherwise it prints the exact command and fails.
 set -euo pipefail
 
 pacotes=(cmake g++ make libgtest-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-         binutils-mingw-w64 wine64 wine32 xvfb xdotool imagemagick python3 xxd unzip time
-         clang libclang-rt-14-dev)
+         binutils-mingw-w64 wine64 wine32 fonts-wine xvfb xdotool imagemagick python3 xxd unzip
+         time clang libclang-rt-14-dev)
 
 falta=()
 for p in "${pacotes[@]}"; do

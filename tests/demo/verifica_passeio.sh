@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Runs ./run.sh without a display (the demo tour) and checks what the simulated board
-# received: the byte count and CRC-32 of the selected demo file's conversion.
-#   verifica_passeio.sh CONVERTE_PROM [--32]
+# received: the byte count and CRC-32 of the bytes that the selected demo file spells, as
+# demo/gera_demo.py makes them (it shares no code with the program's conversion).
+#   verifica_passeio.sh [--32]
 set -euo pipefail
-converte=$1
-shift
 cd "$(dirname "$0")/../.."
 saida=$(env -u DISPLAY ./run.sh "$@")
 echo "$saida"
@@ -17,7 +16,7 @@ done
 
 esperado=$(mktemp)
 trap 'rm -f "$esperado"' EXIT
-"$converte" "build/demo/$arquivo" "$esperado"
+python3 demo/gera_demo.py --esperado "$arquivo" "$esperado"
 linha=$(python3 - "$esperado" <<'PY'
 import sys, zlib
 dados = open(sys.argv[1], "rb").read()

@@ -7,6 +7,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "shell/controles.h"
+
 void instala_carregador(void) { instala_programa("carregador_teste.exe", "lanvero.exe"); }
 
 std::string conteudo(const std::string &nome) {
@@ -127,4 +129,12 @@ void confere_carregador(int n, const std::string &lista) {
     VERIFICA_IGUAL(hexadecimal(achada), hexadecimal(lista));
   else if (achada != lista)
     FALHA("o carregador achou outros bytes em lista.bin");
+}
+
+void envia_e_confere(programa &p, int n, const std::string &bytes) {
+  pressiona(p.dialogo, ID_ENVIAR);
+  confere_carregador(n, bytes);
+  VERIFICA(!aparece_caixa(p, 200));
+  verifica_inicios(p, n);
+  VERIFICA(conteudo("lista.bin") == bytes);
 }

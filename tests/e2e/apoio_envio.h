@@ -34,5 +34,8 @@ void espera_fim(HANDLE carregador);
 // The n-th start of the loader has ended; it ran from the working directory with no
 // arguments and found lista.bin holding exactly lista.
 void confere_carregador(int n, const std::string &lista);
+// Presses "Enviar Arquivo para Placa" and expects no box, the n-th start of the loader, and
+// lista.bin holding exactly bytes, as the loader found it.
+void envia_e_confere(programa &p, int n, const std::string &bytes);
 
 #endif

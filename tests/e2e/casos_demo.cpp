@@ -31,13 +31,13 @@ ROTEIRO(passeio) {
   sincroniza(p);
   VERIFICA_IGUAL(selecionada(p.dialogo), escolhido);
   espera(300);
-  salva_tela("passeio-1-selecao.bmp");
+  salva_tela("passeio-1-selecao.bmp", {p.dialogo});
 
   DeleteFileA("placa_simulada.log");
   pressiona(p.dialogo, ID_ENVIAR);
   HWND placa = espera_caixa_de_outro(p.pi.dwProcessId, 30000);
   espera(300);
-  salva_tela("passeio-2-placa.bmp");
+  salva_tela("passeio-2-placa.bmp", {p.dialogo, placa});
   caixa c = le_caixa(placa);
   anota("placa: %s", c.texto.c_str());
   fecha_caixa(c);

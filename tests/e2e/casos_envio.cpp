@@ -11,20 +11,7 @@
 #include "shell/controles.h"
 #include "tests/e2e/apoio_envio.h"
 #include "tests/e2e/driver.h"
-
-static const char *const SEM_SELECAO = "É necessário selecionar arquivo !";
-static const char *const NAO_CRIA =
-    "Não foi possível criar o arquivo lista.bin (protegido contra escrita ou em uso por outro "
-    "programa?). Nada foi enviado para a placa.";
-// Wine refuses to delete a link to a device, so the box of the full disk made of one says
-// that lista.bin stayed; the removal itself is seen after a failed read.
-static const char *const DISCO_CHEIO =
-    "Erro ao gravar o arquivo lista.bin (disco cheio?). Não foi possível apagar o arquivo "
-    "lista.bin incompleto; nada foi enviado para a placa.";
-static const char *const NAO_INICIA = "Não foi possível iniciar o programa lanvero.exe.";
-static const char *const OCUPADO =
-    "O programa lanvero.exe ainda está enviando o arquivo anterior para a placa. Aguarde que ele "
-    "termine e envie de novo.";
+#include "tests/e2e/mensagens.h"
 
 // --- nothing to send --------------------------------------------------------------------
 CASO(envio_sem_selecao) {
@@ -127,48 +114,104 @@ CASO(envio_prom_vazio) {
 }
 
 // --- failures ------------------------------------------------------------------------------
-// The catalogue is made at start: a file deleted afterwards is still listed.
-CASO(envio_prom_apagado) {
-  escreve_arquivo("a.hex", "3A");
+// The catalogue is made at start: a PROM hex file gone afterwards is still listed, and its
+// send says it cannot be opened, leaves lista.bin as it was and starts no loader. Another
+// file still sends.
+struct prom_que_some {
+  const char *nome;
+  void (*some)(const char *nome);
+};
+
+static void apaga(const char *nome) { VERIFICA(DeleteFileA(nome)); }
+static void troca_por_pasta(const char *nome) {
+  VERIFICA(DeleteFileA(nome));
+  VERIFICA(CreateDirectoryA(nome, NULL));
+}
+
+CASO(envio_prom_sumiu) {
+  const prom_que_some maneiras[] = {{"apagado.hex", apaga}, {"virou_pasta.hex", troca_por_pasta}};
+  for (const prom_que_some &m : maneiras) escreve_arquivo(m.nome, "3A");
+  escreve_arquivo("fica.hex", "5B");
   escreve_arquivo("lista.bin", "antigo");
   instala_carregador();
   programa p = inicia();
-  VERIFICA(DeleteFileA("a.hex"));
-  seleciona(p, "a.hex");
-  pressiona(p.dialogo, ID_ENVIAR);
-  confere_erro(p, "Não foi possível abrir o arquivo a.hex.");
-  VERIFICA_IGUAL(conteudo("lista.bin"), "antigo");
-  verifica_inicios(p, 0);
+  for (const prom_que_some &m : maneiras) {
+    anota("%s", m.nome);
+    m.some(m.nome);
+    seleciona(p, m.nome);
+    pressiona(p.dialogo, ID_ENVIAR);
+    confere_erro(p, com_nome(NAO_ABRE, m.nome));
+    VERIFICA_IGUAL(conteudo("lista.bin"), "antigo");
+    verifica_inicios(p, 0);
+  }
+  seleciona(p, "fica.hex");
+  envia_e_confere(p, 1, "\x5B");
   encerra(p);
 }
 
-// lista.bin cannot be made: a folder of that name, then a file the driver holds open
-// without sharing. (As root, Wine writes a read-only file anyway: no fault there.)
+// The ways lista.bin cannot be made: a folder of that name, empty or holding a file, and a
+// file that another process (here the driver) holds open without sharing it for writing.
+// Each time the send says so, what stands at lista.bin is untouched and no loader starts;
+// with the fault gone the same selection sends. (As root, Wine writes a read-only file
+// anyway: no fault there.)
+static HANDLE aberto;  // lista.bin as the driver holds it open
+
+static void pasta_vazia(void) { VERIFICA(CreateDirectoryA("lista.bin", NULL)); }
+static void pasta_com_arquivo(void) {
+  VERIFICA(CreateDirectoryA("lista.bin", NULL));
+  escreve_arquivo("lista.bin\\guardado.txt", "intacto");
+}
+static void abre_com(DWORD acesso, DWORD partilha) {
+  escreve_arquivo("lista.bin", "antigo");
+  aberto = CreateFileA("lista.bin", acesso, partilha, NULL, OPEN_EXISTING, 0, NULL);
+  VERIFICA(aberto != INVALID_HANDLE_VALUE);
+}
+static void aberto_sem_partilha(void) { abre_com(GENERIC_READ | GENERIC_WRITE, 0); }
+static void lido_sem_partilha(void) { abre_com(GENERIC_READ, 0); }
+static void lido_so_com_leitores(void) { abre_com(GENERIC_READ, FILE_SHARE_READ); }
+
+static void desfaz_pasta(void) {
+  VERIFICA(GetFileAttributesA("lista.bin") & FILE_ATTRIBUTE_DIRECTORY);
+  VERIFICA(RemoveDirectoryA("lista.bin"));
+}
+static void desfaz_pasta_com_arquivo(void) {
+  VERIFICA_IGUAL(conteudo("lista.bin\\guardado.txt"), "intacto");
+  VERIFICA(DeleteFileA("lista.bin\\guardado.txt"));
+  desfaz_pasta();
+}
+static void desfaz_aberto(void) {
+  CloseHandle(aberto);
+  VERIFICA_IGUAL(conteudo("lista.bin"), "antigo");
+  VERIFICA(DeleteFileA("lista.bin"));
+}
+
+struct lista_que_nao_abre {
+  const char *nome;
+  void (*prepara)(void);
+  void (*confere_e_desfaz)(void);
+};
+
 CASO(envio_lista_nao_cria) {
-  escreve_arquivo("a.hex", "3A");
+  const lista_que_nao_abre maneiras[] = {
+      {"pasta vazia", pasta_vazia, desfaz_pasta},
+      {"pasta com um arquivo", pasta_com_arquivo, desfaz_pasta_com_arquivo},
+      {"aberto para leitura e escrita, sem partilha", aberto_sem_partilha, desfaz_aberto},
+      {"aberto para leitura, sem partilha", lido_sem_partilha, desfaz_aberto},
+      {"aberto para leitura, partilhado só com leitores", lido_so_com_leitores, desfaz_aberto},
+  };
+  escreve_arquivo("a.hex", "0aFf");
   instala_carregador();
   programa p = inicia();
   seleciona(p, "a.hex");
-
-  VERIFICA(CreateDirectoryA("lista.bin", NULL));
-  pressiona(p.dialogo, ID_ENVIAR);
-  confere_erro(p, NAO_CRIA);
-  VERIFICA(GetFileAttributesA("lista.bin") & FILE_ATTRIBUTE_DIRECTORY);
-  verifica_inicios(p, 0);
-  VERIFICA(RemoveDirectoryA("lista.bin"));
-
-  escreve_arquivo("lista.bin", "antigo");
-  HANDLE h = CreateFileA("lista.bin", GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
-  VERIFICA(h != INVALID_HANDLE_VALUE);
-  pressiona(p.dialogo, ID_ENVIAR);
-  confere_erro(p, NAO_CRIA);
-  CloseHandle(h);
-  VERIFICA_IGUAL(conteudo("lista.bin"), "antigo");
-  verifica_inicios(p, 0);
-
-  // With the fault gone the same selection sends.
-  pressiona(p.dialogo, ID_ENVIAR);
-  confere_carregador(1, "\x3A");
+  for (const lista_que_nao_abre &m : maneiras) {
+    anota("lista.bin: %s", m.nome);
+    m.prepara();
+    pressiona(p.dialogo, ID_ENVIAR);
+    confere_erro(p, NAO_CRIA);
+    m.confere_e_desfaz();
+    verifica_inicios(p, 0);
+  }
+  envia_e_confere(p, 1, "\x0A\xFF");
   encerra(p);
 }
 
@@ -208,28 +251,106 @@ CASO(envio_erro_de_leitura) {
   executa_unix("ln -sf /proc/self/mem '" + pasta_unix() + "/a.hex'");
   seleciona(p, "a.hex");
   pressiona(p.dialogo, ID_ENVIAR);
-  confere_erro(p,
-               "Erro de leitura no arquivo a.hex. O arquivo lista.bin incompleto foi apagado e "
-               "nada foi enviado para a placa.");
+  confere_erro(p, com_nome(ERRO_DE_LEITURA, "a.hex"));
   VERIFICA(!existe_unix("lista.bin"));
   verifica_inicios(p, 0);
   encerra(p);
 }
 
-// No lanvero.exe: lista.bin is written and stays; once the loader is there, a send runs it.
-CASO(envio_sem_lanvero) {
-  escreve_arquivo("a.hex", "0aFf");
-  programa p = inicia();
-  seleciona(p, "a.hex");
-  pressiona(p.dialogo, ID_ENVIAR);
-  confere_erro(p, NAO_INICIA);
-  VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), "0A FF");
-  VERIFICA_IGUAL((long long)carregadores_rodando(p), 0LL);
+// --- the loader's lookup ------------------------------------------------------------------
+// lanvero.exe is taken from the working directory alone, never found by a search. With none
+// there, or one that is no program, the send writes lista.bin whole, says the loader could
+// not be started and leaves the dialog usable; a lanvero.exe beside the program (a copy of
+// it run from another folder) or in a folder on PATH is never run. Once a real one is in the
+// working directory, the next send starts it, and it alone.
+struct carregador_que_nao_inicia {
+  const char *nome;
+  void (*prepara)(void);  // before the program starts
+  void (*desfaz)(void);   // before the real loader is installed
+  bool ao_lado;           // the program runs from the folder "programa", a test loader beside it
+  bool no_path;           // a test loader in the folder "caminho", first on the program's PATH
+};
 
-  instala_carregador();
-  pressiona(p.dialogo, ID_ENVIAR);
-  confere_carregador(1, "\x0A\xFF");
-  encerra(p);
+static void lanvero_pasta(void) { VERIFICA(CreateDirectoryA("lanvero.exe", NULL)); }
+static void lanvero_texto(void) { escreve_arquivo("lanvero.exe", "isto não é um programa"); }
+static void tira_pasta(void) { VERIFICA(RemoveDirectoryA("lanvero.exe")); }
+static void tira_texto(void) { VERIFICA(DeleteFileA("lanvero.exe")); }
+
+static std::string pasta_atual(void) {
+  char atual[MAX_PATH];
+  GetCurrentDirectoryA(sizeof atual, atual);
+  return atual;
+}
+
+// The driver's environment block with pasta first on PATH.
+static std::vector<char> ambiente_com_path(const std::string &pasta) {
+  std::vector<char> bloco;
+  bool achou = false;
+  char *ambiente = GetEnvironmentStringsA();
+  for (const char *v = ambiente; *v; v += strlen(v) + 1) {
+    std::string variavel = v;
+    if (_strnicmp(v, "PATH=", 5) == 0) {
+      variavel = "PATH=" + pasta + ";" + variavel.substr(5);
+      achou = true;
+    }
+    bloco.insert(bloco.end(), variavel.begin(), variavel.end());
+    bloco.push_back(0);
+  }
+  FreeEnvironmentStringsA(ambiente);
+  if (!achou) {
+    std::string variavel = "PATH=" + pasta;
+    bloco.insert(bloco.end(), variavel.begin(), variavel.end());
+    bloco.push_back(0);
+  }
+  bloco.push_back(0);
+  return bloco;
+}
+
+CASO(envio_carregador_nao_inicia) {
+  const carregador_que_nao_inicia maneiras[] = {
+      {"nenhum lanvero.exe", NULL, NULL, false, false},
+      {"uma pasta lanvero.exe", lanvero_pasta, tira_pasta, false, false},
+      {"um texto lanvero.exe", lanvero_texto, tira_texto, false, false},
+      {"um lanvero.exe ao lado do programa", NULL, NULL, true, false},
+      {"um lanvero.exe no PATH", NULL, NULL, false, true},
+  };
+  int k = 0;
+  for (const carregador_que_nao_inicia &m : maneiras) {
+    // Each in a working directory of its own.
+    anota("%s", m.nome);
+    std::string trabalho = "maneira" + std::to_string(k++);
+    VERIFICA(CreateDirectoryA(trabalho.c_str(), NULL));
+    VERIFICA(SetCurrentDirectoryA(trabalho.c_str()));
+    escreve_arquivo("a.hex", "0aFf");
+    if (m.prepara) m.prepara();
+    std::string exe = pasta_programas() + "\\carrega_fpga.exe";
+    if (m.ao_lado) {
+      VERIFICA(CreateDirectoryA("programa", NULL));
+      VERIFICA(CopyFileA(exe.c_str(), "programa\\carrega_fpga.exe", FALSE));
+      instala_programa("carregador_teste.exe", "programa\\lanvero.exe");
+      exe = pasta_atual() + "\\programa\\carrega_fpga.exe";
+    }
+    std::vector<char> ambiente;
+    if (m.no_path) {
+      VERIFICA(CreateDirectoryA("caminho", NULL));
+      instala_programa("carregador_teste.exe", "caminho\\lanvero.exe");
+      ambiente = ambiente_com_path(pasta_atual() + "\\caminho");
+    }
+    programa p = inicia_de(exe, m.no_path ? ambiente.data() : NULL);
+    seleciona(p, "a.hex");
+    pressiona(p.dialogo, ID_ENVIAR);
+    confere_erro(p, NAO_INICIA);
+    VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), "0A FF");
+    VERIFICA_IGUAL((long long)carregadores_rodando(p), 0LL);
+
+    if (m.desfaz) m.desfaz();
+    instala_carregador();
+    envia_e_confere(p, 1, "\x0A\xFF");
+    encerra(p);
+    VERIFICA(!existe("programa\\carregador_vezes.txt"));
+    VERIFICA(!existe("caminho\\carregador_vezes.txt"));
+    VERIFICA(SetCurrentDirectoryA(".."));
+  }
 }
 
 // While the loader of a send still runs, a new send is refused and touches nothing; once

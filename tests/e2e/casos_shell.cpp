@@ -5,6 +5,7 @@
 #include "shell/controles.h"
 #include "tests/e2e/apoio_envio.h"
 #include "tests/e2e/driver.h"
+#include "tests/e2e/mensagens.h"
 
 static const char *const SOBRE =
     "Programa para carregamento da configuração do FPGA.\n"
@@ -123,7 +124,7 @@ CASO(lista_vazia) {
   // With an empty list "Enviar" finds no selection.
   pressiona(p.dialogo, ID_ENVIAR);
   caixa c = espera_caixa(p);
-  verifica_caixa_simples(c, "Erro", "É necessário selecionar arquivo !", p.dialogo);
+  verifica_caixa_simples(c, "Erro", SEM_SELECAO, p.dialogo);
   fecha_caixa(c);
   encerra(p);
 }
@@ -256,7 +257,7 @@ CASO(sem_memoria) {
   escreve_arquivo("a.hex", "00");
   programa p = inicia_sem_dialogo("carrega_fpga_semmemoria.exe");
   caixa c = espera_caixa(p);
-  verifica_caixa_simples(c, "Erro", "Erro de alocação de memória", NULL);
+  verifica_caixa_simples(c, "Erro", SEM_MEMORIA, NULL);
   // Only the box: no dialog is ever shown.
   for (HWND j : janelas_do_processo(p.pi.dwProcessId)) VERIFICA(texto_janela(j) != TITULO_DIALOGO);
   fecha_caixa(c);

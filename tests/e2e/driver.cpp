@@ -185,8 +185,9 @@ static HWND dialogo_de(DWORD pid) {
   return NULL;
 }
 
-programa inicia_sem_dialogo(const char *exe) {
-  std::string caminho = pasta + "\\" + exe;
+// The process is started with the working directory as its current directory; ambiente is
+// an environment block for it, NULL for the driver's own.
+static programa lanca(const std::string &caminho, const char *ambiente) {
   std::string linha = "\"" + caminho + "\"";
   STARTUPINFOA si;
   memset(&si, 0, sizeof si);
@@ -196,22 +197,36 @@ programa inicia_sem_dialogo(const char *exe) {
   p.dialogo = NULL;
   std::vector<char> cmd(linha.begin(), linha.end());
   cmd.push_back(0);
-  if (!CreateProcessA(caminho.c_str(), cmd.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &p.pi))
+  if (!CreateProcessA(caminho.c_str(), cmd.data(), NULL, NULL, FALSE, 0, (void *)ambiente, NULL, &si, &p.pi))
     FALHA("não consegui iniciar %s (erro %lu)", caminho.c_str(), (unsigned long)GetLastError());
   iniciados.push_back(p.pi);
   return p;
 }
 
-programa inicia(const char *exe) {
-  programa p = inicia_sem_dialogo(exe);
+static void espera_dialogo(programa &p, const std::string &caminho) {
   for (int t = 0; t < 300 && !p.dialogo; t++) {
-    if (WaitForSingleObject(p.pi.hProcess, 0) == WAIT_OBJECT_0) FALHA("%s terminou sem abrir o diálogo", exe);
+    if (WaitForSingleObject(p.pi.hProcess, 0) == WAIT_OBJECT_0)
+      FALHA("%s terminou sem abrir o diálogo", caminho.c_str());
     Sleep(50);
     p.dialogo = dialogo_de(p.pi.dwProcessId);
   }
-  if (!p.dialogo) FALHA("o diálogo de %s não apareceu", exe);
+  if (!p.dialogo) FALHA("o diálogo de %s não apareceu", caminho.c_str());
   WaitForInputIdle(p.pi.hProcess, 5000);
   sincroniza(p);
+}
+
+programa inicia_sem_dialogo(const char *exe) { return lanca(pasta + "\\" + exe, NULL); }
+
+programa inicia(const char *exe) {
+  std::string caminho = pasta + "\\" + exe;
+  programa p = lanca(caminho, NULL);
+  espera_dialogo(p, caminho);
+  return p;
+}
+
+programa inicia_de(const std::string &caminho, const char *ambiente) {
+  programa p = lanca(caminho, ambiente);
+  espera_dialogo(p, caminho);
   return p;
 }
 
@@ -365,11 +380,11 @@ void fecha_caixa(const caixa &c) {
 }
 
 // --- pixels ------------------------------------------------------------------------------
-// Copies largura x altura pixels of the window's drawing context (the screen's for NULL)
-// into a DIB of the given depth and row order; *cabecalho gets its header. Returns the rows
-// as the DIB holds them, each padded to 4 bytes.
-static std::string copia_pixels(HWND janela, int largura, int altura, WORD bits_por_pixel, bool de_cima,
-                                BITMAPINFOHEADER *cabecalho) {
+// Copies largura x altura pixels from (x0, y0) of the window's drawing context (the
+// screen's for NULL) into a DIB of the given depth and row order; *cabecalho gets its
+// header. Returns the rows as the DIB holds them, each padded to 4 bytes.
+static std::string copia_pixels(HWND janela, int x0, int y0, int largura, int altura, WORD bits_por_pixel,
+                                bool de_cima, BITMAPINFOHEADER *cabecalho) {
   HDC origem = GetDC(janela);
   HDC memoria = CreateCompatibleDC(origem);
   BITMAPINFO bi;
@@ -383,7 +398,7 @@ static std::string copia_pixels(HWND janela, int largura, int altura, WORD bits_
   void *bits = NULL;
   HBITMAP dib = CreateDIBSection(memoria, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
   HGDIOBJ antigo = SelectObject(memoria, dib);
-  BitBlt(memoria, 0, 0, largura, altura, origem, 0, 0, SRCCOPY);
+  BitBlt(memoria, 0, 0, largura, altura, origem, x0, y0, SRCCOPY);
   GdiFlush();
   size_t linha = ((size_t)largura * bits_por_pixel / 8 + 3) & ~(size_t)3;
   std::string pixels((const char *)bits, linha * (size_t)altura);
@@ -402,7 +417,7 @@ imagem captura_cliente(HWND janela) {
   img.largura = r.right - r.left;
   img.altura = r.bottom - r.top;
   BITMAPINFOHEADER cabecalho;
-  std::string pixels = copia_pixels(janela, img.largura, img.altura, 32, true, &cabecalho);
+  std::string pixels = copia_pixels(janela, 0, 0, img.largura, img.altura, 32, true, &cabecalho);
   img.px.resize((size_t)img.largura * img.altura);
   memcpy(img.px.data(), pixels.data(), img.px.size() * sizeof(uint32_t));
   for (uint32_t &c : img.px) c &= 0x00FFFFFF;
@@ -410,10 +425,22 @@ imagem captura_cliente(HWND janela) {
 }
 
 // Bottom-up 24-bit rows, as BMP files keep them.
-void salva_tela(const char *arquivo_bmp) {
+void salva_tela(const char *arquivo_bmp, const std::vector<HWND> &janelas) {
+  RECT r = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (!janelas.empty()) {
+    RECT uniao;
+    GetWindowRect(janelas[0], &uniao);
+    for (HWND j : janelas) {
+      RECT w;
+      GetWindowRect(j, &w);
+      UnionRect(&uniao, &uniao, &w);
+    }
+    IntersectRect(&r, &r, &uniao);
+  }
+  if (IsRectEmpty(&r)) FALHA("as janelas da tela %s estão fora da tela", arquivo_bmp);
   BITMAPINFOHEADER info;
   std::string pixels =
-      copia_pixels(NULL, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 24, false, &info);
+      copia_pixels(NULL, r.left, r.top, r.right - r.left, r.bottom - r.top, 24, false, &info);
   BITMAPFILEHEADER cabecalho;
   memset(&cabecalho, 0, sizeof cabecalho);
   cabecalho.bfType = 0x4D42;
@@ -483,7 +510,11 @@ void clica_real(HWND janela, int x, int y) {
   POINT p = {x, y};
   ClientToScreen(janela, &p);
   char args[128];
-  snprintf(args, sizeof args, "mousemove --sync %ld %ld click 1", (long)p.x, (long)p.y);
+  // "mousemove --sync" waits for the pointer to move, forever when it already stands at the
+  // target (two clicks in a row on one button): it goes by the screen's last pixel first,
+  // where no case clicks.
+  snprintf(args, sizeof args, "mousemove --sync %d %d mousemove --sync %ld %ld click 1",
+           GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1, (long)p.x, (long)p.y);
   xdotool(args);
 }
 

@@ -65,6 +65,9 @@ extern const char *const TITULO_DIALOGO;  // "Programação da Placa ISA com FPG
 programa inicia(const char *exe = "carrega_fpga.exe");
 // Starts exe without waiting for any dialog (p.dialogo stays NULL).
 programa inicia_sem_dialogo(const char *exe);
+// Starts the program at caminho (a Windows path) with the environment block ambiente (NULL:
+// the driver's own), and waits for its dialog as inicia() does.
+programa inicia_de(const std::string &caminho, const char *ambiente);
 bool terminou(programa &p, int ms);               // true when the process ended within ms
 DWORD espera_saida(programa &p, int ms = 10000);  // exit code; fails on timeout
 void encerra(programa &p);                        // presses "Encerrar", expects exit code 0
@@ -110,8 +113,10 @@ struct imagem {
   std::vector<uint32_t> px;  // 0x00RRGGBB, row by row
   uint32_t em(int x, int y) const { return px[(size_t)y * largura + x]; }
 };
-imagem captura_cliente(HWND janela);       // the client area as it is on the screen
-void salva_tela(const char *arquivo_bmp);  // the whole screen, as a 24-bit BMP file
+imagem captura_cliente(HWND janela);  // the client area as it is on the screen
+// The part of the screen that the windows cover (their union, frames included; the whole
+// screen for none), as a 24-bit BMP file.
+void salva_tela(const char *arquivo_bmp, const std::vector<HWND> &janelas);
 bool e_branco(uint32_t cor);
 bool e_escuro(uint32_t cor);  // clearly darker than the light grey of the dialog
 

@@ -38,8 +38,8 @@ if(E2E)
 endif()
 
 # The demo tour of ./run.sh, on a screen and prefix of its own, for both builds.
-if(E2E AND TARGET converte_prom)
-  add_test(NAME demo_passeio_64 COMMAND ${CMAKE_SOURCE_DIR}/tests/demo/verifica_passeio.sh $<TARGET_FILE:converte_prom>)
-  add_test(NAME demo_passeio_32 COMMAND ${CMAKE_SOURCE_DIR}/tests/demo/verifica_passeio.sh $<TARGET_FILE:converte_prom> --32)
+if(E2E)
+  add_test(NAME demo_passeio_64 COMMAND ${CMAKE_SOURCE_DIR}/tests/demo/verifica_passeio.sh)
+  add_test(NAME demo_passeio_32 COMMAND ${CMAKE_SOURCE_DIR}/tests/demo/verifica_passeio.sh --32)
   set_tests_properties(demo_passeio_64 demo_passeio_32 PROPERTIES RESOURCE_LOCK demo TIMEOUT 400)
 endif()

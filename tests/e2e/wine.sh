@@ -11,10 +11,20 @@ else
   export WINEARCH=win32 WINE=/usr/lib/wine/wine
 fi
 
+# What a prefix made by this script holds; a prefix marked with another version (or made
+# before prefixes were marked with one) is made again.
+#   1  the prefix, unmanaged windows, no crash dialog
+#   2  and vgasys.fon, the face "System": without it Wine draws the system font with
+#      DejaVu Sans Bold, whose dialog units are 9 x 16 pixels instead of Windows' 8 x 16
+VERSAO_PREFIXO=2
+FONTE_SISTEMA=/usr/share/wine/fonts/vgasys.fon
+
 # prepara_prefixo [gerenciado]: "gerenciado" leaves the windows to the desktop's window
 # manager, for a person at a real display.
 prepara_prefixo() {
-  [ -f "$WINEPREFIX/.pronto" ] && return 0
+  [ "$(cat "$WINEPREFIX/.versao" 2>/dev/null)" = "$VERSAO_PREFIXO" ] && return 0
+  [ -f "$FONTE_SISTEMA" ] || { echo "falta $FONTE_SISTEMA (pacote fonts-wine)" >&2; return 1; }
+  "$WINESERVER" -k >/dev/null 2>&1 || true
   rm -rf "$WINEPREFIX"
   mkdir -p "$(dirname "$WINEPREFIX")"
   "$WINE" wineboot -i >/dev/null 2>&1 </dev/null
@@ -25,5 +35,8 @@ prepara_prefixo() {
   fi
   "$WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
   "$WINESERVER" -w
-  touch "$WINEPREFIX/.pronto"
+  # That one file only: the rest of fonts-wine would also change "MS Shell Dlg", the face
+  # of the message boxes.
+  cp "$FONTE_SISTEMA" "$WINEPREFIX/drive_c/windows/Fonts/"
+  echo "$VERSAO_PREFIXO" >"$WINEPREFIX/.versao"
 }

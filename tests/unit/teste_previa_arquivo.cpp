@@ -1,6 +1,7 @@
 // The description layout reading real files through the runtime's streams, as the
 // program does, against a surface that only records the rows drawn.
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -68,12 +69,22 @@ TEST_F(PreviaArquivo, ErroDeLeituraDeUmaPastaNaoDesenhaNada) {
   EXPECT_EQ(invalidacoes, 1);
 }
 
-// A stream is opened and closed on every layout: many layouts leave no descriptor behind.
+// Every layout closes the stream it opened: the process holds as many descriptors after
+// many layouts as before them.
+static int descritores_abertos(void) {
+  DIR *d = opendir("/proc/self/fd");
+  if (!d) return -1;
+  int n = 0;
+  while (readdir(d)) n++;
+  closedir(d);
+  return n;
+}
+
 TEST_F(PreviaArquivo, CadaLayoutFechaSeuArquivo) {
   std::string caminho = escreve("a.txt", "texto");
-  for (int k = 0; k < 5000; k++) copia_texto(caminho.c_str(), nullptr);
+  int antes = descritores_abertos();
+  ASSERT_GT(antes, 0);
+  for (int k = 0; k < 100; k++) copia_texto(caminho.c_str(), nullptr);
+  EXPECT_EQ(descritores_abertos(), antes);
   EXPECT_EQ(desenhos, (linhas_t{{0, "texto"}}));
-  FILE *f = fopen(caminho.c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  fclose(f);
 }
