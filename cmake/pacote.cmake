@@ -9,7 +9,9 @@ install(TARGETS carrega_fpga RUNTIME DESTINATION .)
 if(TARGET converte_prom)
   install(TARGETS converte_prom RUNTIME DESTINATION .)
 endif()
-install(FILES ${CMAKE_SOURCE_DIR}/doc/LEIAME.txt DESTINATION .)
+# The guide names the version: @PROJECT_VERSION@ in doc/LEIAME.txt becomes the project's.
+configure_file(${CMAKE_SOURCE_DIR}/doc/LEIAME.txt ${PASTA_GERADA}/LEIAME.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${PASTA_GERADA}/LEIAME.txt DESTINATION .)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(arquitetura_pacote win64)
