@@ -27,4 +27,9 @@ set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 # The executables go in without their debugging symbols.
 set(CPACK_STRIP_FILES ON)
+# Entries in a fixed order with fixed times (cmake/pacote_fixo.cmake), and beside each ZIP
+# its SHA-256, taken from the final bytes.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/pacote_fixo.cmake)
+set(CPACK_CARREGA_FONTE ${CMAKE_SOURCE_DIR})
+set(CPACK_PACKAGE_CHECKSUM SHA256)
 include(CPack)
