@@ -4,7 +4,8 @@
 # alpha) and in the 16 colours of old displays.
 #   gera_icone.py [--amostras PASTA]   (--amostras: also each image as a PNG, enlarged 8 times)
 # Needs python3 and icotool (Debian's icoutils, which writes the BMP-form entries that Windows
-# XP reads; PNG entries it would not). The .ico is committed, so the build does not run this.
+# XP reads; PNG entries it would not). The .ico is committed and the build does not run this,
+# so icoutils is not among what scripts/dependencias.sh installs.
 import argparse
 import os
 import shutil
