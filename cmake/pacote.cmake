@@ -9,7 +9,15 @@ install(TARGETS carrega_fpga RUNTIME DESTINATION .)
 if(TARGET converte_prom)
   install(TARGETS converte_prom RUNTIME DESTINATION .)
 endif()
-install(FILES ${CMAKE_SOURCE_DIR}/doc/LEIAME.txt DESTINATION .)
+# The executables go in without their symbols, as they are linked: strip would write its own
+# time into the PE header, and the ZIP would change with every build.
+set_property(TARGET carrega_fpga APPEND PROPERTY LINK_OPTIONS -s)
+if(TARGET converte_prom)
+  set_property(TARGET converte_prom APPEND PROPERTY LINK_OPTIONS -s)
+endif()
+# The guide names the version: @PROJECT_VERSION@ in doc/LEIAME.txt becomes the project's.
+configure_file(${CMAKE_SOURCE_DIR}/doc/LEIAME.txt ${PASTA_GERADA}/LEIAME.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${PASTA_GERADA}/LEIAME.txt DESTINATION .)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(arquitetura_pacote win64)
@@ -23,6 +31,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME carrega_fpga-${PROJECT_VERSION}-${arquitetura_pacote})
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
-# The executables go in without their debugging symbols.
-set(CPACK_STRIP_FILES ON)
+# Entries in a fixed order with fixed times (cmake/pacote_fixo.cmake), and beside each ZIP
+# its SHA-256, taken from the final bytes.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/pacote_fixo.cmake)
+set(CPACK_CARREGA_FONTE ${CMAKE_SOURCE_DIR})
+set(CPACK_PACKAGE_CHECKSUM SHA256)
 include(CPack)

@@ -7,6 +7,7 @@
 #include "preview/previa_win32.h"
 #include "shell/catalogo.h"
 #include "shell/controles.h"
+#include "versao.h"
 
 static char recado[500];  // the About text, rebuilt on every showing
 
@@ -21,7 +22,7 @@ static void preenche_lista(HWND janela_dialogo) {
 static void mostra_sobre(void) {
   strcpy(recado, "Programa para carregamento da configuração do FPGA.\n");
   strcat(recado, "Deve ser usado junto com a placa ISA de testes.\n");
-  strcat(recado, "Versão 1.0.0");
+  strcat(recado, "Versão " VERSAO_TEXTO);
   MessageBoxA(NULL, recado, "Sobre...", MB_OK);
 }
 

@@ -6,11 +6,12 @@
 #include "tests/e2e/apoio_envio.h"
 #include "tests/e2e/driver.h"
 #include "tests/e2e/mensagens.h"
+#include "versao.h"
 
 static const char *const SOBRE =
     "Programa para carregamento da configuração do FPGA.\n"
     "Deve ser usado junto com a placa ISA de testes.\n"
-    "Versão 1.0.0";
+    "Versão " VERSAO_TEXTO;
 
 // The names the program must list: those of normal *.hex files that fit a slot.
 static std::vector<std::string> busca_do_driver(void) {

@@ -1,11 +1,12 @@
 # The release packages of both Windows builds: one test builds the ZIP (target "package")
-# afresh, the next checks what it holds. They take the architecture's lock, so that the
-# build never relinks a program while an end-to-end case runs it.
+# afresh, the next checks what it holds and its checksum. They take the architecture's lock,
+# so that the build never relinks a program while an end-to-end case runs it. A last test
+# builds the current commit twice in folders of its own and compares the bytes.
 foreach(arq 64 32)
   set(pasta ${E2E_WIN${arq}})
   set(zip ${pasta}/carrega_fpga-${PROJECT_VERSION}-win${arq}.zip)
   add_test(NAME pacote_win${arq}_gera
-           COMMAND sh -c "rm -f \"$1\" && \"$2\" --build \"$3\" --target package"
+           COMMAND sh -c "rm -f \"$1\" \"$1.sha256\" && \"$2\" --build \"$3\" --target package"
                    sh ${zip} ${CMAKE_COMMAND} ${pasta})
   add_test(NAME pacote_win${arq}_conteudo
            COMMAND ${CMAKE_SOURCE_DIR}/tests/pacote/verifica_pacote.sh ${zip})
@@ -15,3 +16,7 @@ foreach(arq 64 32)
   set_tests_properties(pacote_win${arq}_conteudo PROPERTIES
                        FIXTURES_REQUIRED pacote_win${arq} TIMEOUT 60 LABELS pacote)
 endforeach()
+add_test(NAME pacote_reproduzivel
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/pacote/reproduz.sh ${CMAKE_SOURCE_DIR}
+                 ${CMAKE_BINARY_DIR}/pacote_reproduzivel)
+set_tests_properties(pacote_reproduzivel PROPERTIES TIMEOUT 900 LABELS pacote)

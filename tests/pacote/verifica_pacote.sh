@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks a release ZIP: exactly carrega_fpga.exe, converte_prom.exe and LEIAME.txt at its
-# root, the two programs built for the architecture the name says (-win32 or -win64), and
-# the guide in Windows-1252 with CR LF line ends.
+# root, the two programs built for the architecture the name says (-win32 or -win64), the
+# guide in Windows-1252 with CR LF line ends and naming the version the name says, and
+# beside the ZIP its SHA-256 (NAME.zip.sha256, as sha256sum writes it).
 #   verifica_pacote.sh carrega_fpga-VERSAO-win64.zip
 set -uo pipefail
 
@@ -15,6 +16,20 @@ case "$(basename "$zip")" in
   *-win32.zip) maquina=014c ;;   # IMAGE_FILE_MACHINE_I386
   *) echo "FALHA: $zip não termina em -win32.zip nem em -win64.zip" >&2; exit 1 ;;
 esac
+nome=$(basename "$zip")
+versao=$(printf '%s\n' "$nome" | sed -n 's/^carrega_fpga-\([0-9][0-9.]*[0-9]\)-win[36][24]\.zip$/\1/p')
+[ -n "$versao" ] || { echo "FALHA: $nome não é carrega_fpga-VERSÃO-winNN.zip" >&2; exit 1; }
+
+# The checksum file: one line, the hash of the ZIP's bytes, two spaces, the ZIP's name.
+soma=$zip.sha256
+if [ -s "$soma" ]; then
+  esperado_soma="$(sha256sum <"$zip" | cut -c1-64)  $nome"
+  visto_soma=$(cat "$soma")
+  [ "$visto_soma" = "$esperado_soma" ] && [ "$(wc -l <"$soma")" -eq 1 ] ||
+    falha "$soma diz \"$visto_soma\", e o ZIP dá \"$esperado_soma\""
+else
+  falha "$soma ausente ou vazio"
+fi
 
 echo "== unzip -l $zip"
 unzip -l "$zip" || { echo "FALHA: unzip -l não leu $zip" >&2; exit 1; }
@@ -47,10 +62,15 @@ done
 # not UTF-8, every line ended by CR LF and no CR elsewhere.
 leia=$dir/LEIAME.txt
 if [ -s "$leia" ]; then
-  python3 - "$leia" <<'PY' || falhas=$((falhas + 1))
-import sys
+  python3 - "$leia" "$versao" <<'PY' || falhas=$((falhas + 1))
+import re, sys
 b = open(sys.argv[1], "rb").read()
 erros = []
+primeira = b.split(b"\r\n")[0]
+if sys.argv[2].encode() not in primeira:
+    erros.append("a primeira linha não diz a versão %s: %r" % (sys.argv[2], primeira))
+for m in re.findall(rb"@[A-Za-z_]+@", b):
+    erros.append("%s ficou no texto sem ser substituído" % m.decode())
 try:
     b.decode("cp1252")
 except UnicodeDecodeError as e:
