@@ -13,18 +13,32 @@
 #include "tests/e2e/driver.h"
 
 static const char *const SEM_SELECAO = "É necessário selecionar arquivo !";
-static const char *const NAO_CRIA =
-    "Não foi possível criar o arquivo lista.bin (protegido contra escrita ou em uso por outro "
-    "programa?). Nada foi enviado para a placa.";
+static const char *const NAO_CRIA_PASTA =
+    "Não foi possível criar o arquivo lista.bin: é uma pasta, não um arquivo. Nada foi enviado para a "
+    "placa.";
+static const char *const NAO_CRIA_EM_USO =
+    "Não foi possível criar o arquivo lista.bin: o arquivo está em uso por outro programa. Nada foi "
+    "enviado para a placa.";
 // Wine refuses to delete a link to a device, so the box of the full disk made of one says
 // that lista.bin stayed; the removal itself is seen after a failed read.
 static const char *const DISCO_CHEIO =
-    "Erro ao gravar o arquivo lista.bin (disco cheio?). Não foi possível apagar o arquivo "
-    "lista.bin incompleto; nada foi enviado para a placa.";
-static const char *const NAO_INICIA = "Não foi possível iniciar o programa lanvero.exe.";
+    "Erro ao gravar o arquivo lista.bin: o disco está cheio. Não foi possível apagar o arquivo "
+    "incompleto; nada foi enviado para a placa.";
+// %s: the working directory, where the loader was looked for.
+static const char *const NAO_INICIA_SEM_ARQUIVO =
+    "Não foi possível iniciar o carregador lanvero.exe: o arquivo não existe na pasta de trabalho %s. "
+    "O arquivo lista.bin foi gravado, mas nada foi enviado para a placa.";
 static const char *const OCUPADO =
-    "O programa lanvero.exe ainda está enviando o arquivo anterior para a placa. Aguarde que ele "
-    "termine e envie de novo.";
+    "O carregador lanvero.exe do envio anterior ainda não terminou. Aguarde até que ele termine e "
+    "clique de novo em \"Enviar Arquivo para Placa\".";
+static const char *const NAO_ABRE_APAGADO =
+    "Não foi possível abrir o arquivo de PROM a.hex: o arquivo não existe. Nada foi enviado para a "
+    "placa.";
+// Wine reports a failed read of /proc/self/mem as ERROR_NOT_READY, a code without a phrase of
+// its own: it is shown by its number.
+static const char *const ERRO_DE_LEITURA =
+    "Erro de leitura no arquivo de PROM a.hex: erro 21 do sistema. O arquivo lista.bin incompleto "
+    "foi apagado e nada foi enviado para a placa.";
 
 // --- nothing to send --------------------------------------------------------------------
 CASO(envio_sem_selecao) {
@@ -136,7 +150,7 @@ CASO(envio_prom_apagado) {
   VERIFICA(DeleteFileA("a.hex"));
   seleciona(p, "a.hex");
   pressiona(p.dialogo, ID_ENVIAR);
-  confere_erro(p, "Não foi possível abrir o arquivo a.hex.");
+  confere_erro(p, NAO_ABRE_APAGADO);
   VERIFICA_IGUAL(conteudo("lista.bin"), "antigo");
   verifica_inicios(p, 0);
   encerra(p);
@@ -152,7 +166,7 @@ CASO(envio_lista_nao_cria) {
 
   VERIFICA(CreateDirectoryA("lista.bin", NULL));
   pressiona(p.dialogo, ID_ENVIAR);
-  confere_erro(p, NAO_CRIA);
+  confere_erro(p, NAO_CRIA_PASTA);
   VERIFICA(GetFileAttributesA("lista.bin") & FILE_ATTRIBUTE_DIRECTORY);
   verifica_inicios(p, 0);
   VERIFICA(RemoveDirectoryA("lista.bin"));
@@ -161,7 +175,7 @@ CASO(envio_lista_nao_cria) {
   HANDLE h = CreateFileA("lista.bin", GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
   VERIFICA(h != INVALID_HANDLE_VALUE);
   pressiona(p.dialogo, ID_ENVIAR);
-  confere_erro(p, NAO_CRIA);
+  confere_erro(p, NAO_CRIA_EM_USO);
   CloseHandle(h);
   VERIFICA_IGUAL(conteudo("lista.bin"), "antigo");
   verifica_inicios(p, 0);
@@ -208,9 +222,7 @@ CASO(envio_erro_de_leitura) {
   executa_unix("ln -sf /proc/self/mem '" + pasta_unix() + "/a.hex'");
   seleciona(p, "a.hex");
   pressiona(p.dialogo, ID_ENVIAR);
-  confere_erro(p,
-               "Erro de leitura no arquivo a.hex. O arquivo lista.bin incompleto foi apagado e "
-               "nada foi enviado para a placa.");
+  confere_erro(p, ERRO_DE_LEITURA);
   VERIFICA(!existe_unix("lista.bin"));
   verifica_inicios(p, 0);
   encerra(p);
@@ -222,7 +234,10 @@ CASO(envio_sem_lanvero) {
   programa p = inicia();
   seleciona(p, "a.hex");
   pressiona(p.dialogo, ID_ENVIAR);
-  confere_erro(p, NAO_INICIA);
+  char atual[MAX_PATH], texto[1000];
+  GetCurrentDirectoryA(sizeof atual, atual);
+  snprintf(texto, sizeof texto, NAO_INICIA_SEM_ARQUIVO, atual);
+  confere_erro(p, texto);
   VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), "0A FF");
   VERIFICA_IGUAL((long long)carregadores_rodando(p), 0LL);
 

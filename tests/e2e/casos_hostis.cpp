@@ -18,10 +18,21 @@
 #include "tests/e2e/apoio_envio.h"
 #include "tests/e2e/driver.h"
 
-static const char *const NAO_CRIA =
-    "Não foi possível criar o arquivo lista.bin (protegido contra escrita ou em uso por outro "
-    "programa?). Nada foi enviado para a placa.";
-static const char *const NAO_INICIA = "Não foi possível iniciar o programa lanvero.exe.";
+static const char *const NAO_CRIA_PASTA =
+    "Não foi possível criar o arquivo lista.bin: é uma pasta, não um arquivo. Nada foi enviado para a "
+    "placa.";
+static const char *const NAO_CRIA_EM_USO =
+    "Não foi possível criar o arquivo lista.bin: o arquivo está em uso por outro programa. Nada foi "
+    "enviado para a placa.";
+static const char *const NAO_ABRE_PASTA =
+    "Não foi possível abrir o arquivo de PROM a.hex: é uma pasta, não um arquivo. Nada foi enviado "
+    "para a placa.";
+static const char *const NAO_INICIA_PASTA =
+    "Não foi possível iniciar o carregador lanvero.exe: é uma pasta, não um arquivo. O arquivo "
+    "lista.bin foi gravado, mas nada foi enviado para a placa.";
+static const char *const NAO_INICIA_NAO_PROGRAMA =
+    "Não foi possível iniciar o carregador lanvero.exe: não é um programa que este Windows possa "
+    "executar. O arquivo lista.bin foi gravado, mas nada foi enviado para a placa.";
 
 // The preview pane is client (243, 30) to (630, 260), row r of the layout the 14-pixel band
 // from 30 + 14 r. Under Wine the controls on its left cover its first ~30 columns; the
@@ -185,7 +196,7 @@ CASO(hostil_prom_diretorio) {
   VERIFICA(CreateDirectoryA("a.hex", NULL));
   seleciona(p, "a.hex");
   pressiona(p.dialogo, ID_ENVIAR);
-  confere_erro(p, "Não foi possível abrir o arquivo a.hex.");
+  confere_erro(p, NAO_ABRE_PASTA);
   VERIFICA_IGUAL(conteudo("lista.bin"), "antigo");
   verifica_inicios(p, 0);
 
@@ -282,7 +293,7 @@ CASO(hostil_lista_diretorio) {
   programa p = inicia();
   seleciona(p, "a.hex");
   pressiona(p.dialogo, ID_ENVIAR);
-  confere_erro(p, NAO_CRIA);
+  confere_erro(p, NAO_CRIA_PASTA);
   VERIFICA(GetFileAttributesA("lista.bin") & FILE_ATTRIBUTE_DIRECTORY);
   VERIFICA_IGUAL(conteudo("lista.bin\\guardado.txt"), "intacto");
   verifica_inicios(p, 0);
@@ -308,7 +319,7 @@ CASO(hostil_lista_aberta_por_outro) {
     HANDLE h = CreateFileA("lista.bin", GENERIC_READ, partilha, NULL, OPEN_EXISTING, 0, NULL);
     VERIFICA(h != INVALID_HANDLE_VALUE);
     pressiona(p.dialogo, ID_ENVIAR);
-    confere_erro(p, NAO_CRIA);
+    confere_erro(p, NAO_CRIA_EM_USO);
     CloseHandle(h);
     VERIFICA_IGUAL(conteudo("lista.bin"), "antigo");
     verifica_inicios(p, 0);
@@ -326,13 +337,13 @@ CASO(hostil_lanvero_invalido) {
   seleciona(p, "a.hex");
   VERIFICA(CreateDirectoryA("lanvero.exe", NULL));
   pressiona(p.dialogo, ID_ENVIAR);
-  confere_erro(p, NAO_INICIA);
+  confere_erro(p, NAO_INICIA_PASTA);
   VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), "4C 41");
   VERIFICA(RemoveDirectoryA("lanvero.exe"));
 
   escreve_arquivo("lanvero.exe", "isto não é um programa");
   pressiona(p.dialogo, ID_ENVIAR);
-  confere_erro(p, NAO_INICIA);
+  confere_erro(p, NAO_INICIA_NAO_PROGRAMA);
   VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), "4C 41");
   VERIFICA_IGUAL((long long)carregadores_rodando(p), 0LL);
 
