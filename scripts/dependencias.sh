@@ -4,7 +4,7 @@
 set -euo pipefail
 
 pacotes=(cmake g++ make libgtest-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-         binutils-mingw-w64 wine64 wine32 xvfb xdotool imagemagick python3 xxd unzip time
+         binutils-mingw-w64 wine64 wine32 xvfb xdotool libxfixes3 imagemagick python3 xxd unzip time
          clang libclang-rt-14-dev)
 
 falta=()

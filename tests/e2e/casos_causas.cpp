@@ -16,8 +16,8 @@ static const char *const NAO_INICIA_EM_USO =
     "arquivo lista.bin foi gravado, mas nada foi enviado para a placa.";
 
 struct arquivo_preso {
-  const char *nome;         // the file the driver holds open without sharing
-  const char *texto;        // the box the send shows
+  const char *nome;          // the file the driver holds open without sharing
+  const char *texto;         // the box the send shows
   const char *lista_depois;  // what lista.bin then holds
 };
 
