@@ -1,10 +1,15 @@
 // The send handler: converts the selected PROM hex file into "lista.bin" and starts the
-// loader "lanvero.exe", which carries that file to the board.
+// loader "lanvero.exe", which carries that file to the board. A send that fails says why,
+// from the system's own error code, and whether anything reached the board.
 #include "download/envio_win32.h"
 
+#include <errno.h>
+#include <io.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
+#include "download/causas.h"
 #include "download/conversao.h"
 #include "shell/catalogo.h"
 #include "shell/controles.h"
@@ -16,6 +21,11 @@ static STARTUPINFOA st;
 static PROCESS_INFORMATION pi;
 
 static const char *const LISTA = "lista.bin";
+static const char *const CARREGADOR = "lanvero.exe";
+
+// Room for the longest box: a PROM file name of 199 characters, a cause, and the working
+// directory's name.
+enum { TAMANHO_TEXTO = 800 };
 
 static void mostra_erro(HWND janela_dialogo, const char *texto) {
   MessageBoxA(janela_dialogo, texto, "Erro", MB_OK);
@@ -30,65 +40,161 @@ static bool carregador_ocupado(void) {
   return false;
 }
 
+// What nome is, looked at only after a failure on it: a folder, or a read-only file that
+// was to be written, explains the failure better than the code does. NULL: nothing to look at.
+static int alvo_de(const char *nome, bool gravando) {
+  if (!nome) return ALVO_ARQUIVO;
+  DWORD atributos = GetFileAttributesA(nome);
+  if (atributos == INVALID_FILE_ATTRIBUTES) return ALVO_ARQUIVO;
+  if (atributos & FILE_ATTRIBUTE_DIRECTORY) return ALVO_PASTA;
+  if (gravando && (atributos & FILE_ATTRIBUTE_READONLY)) return ALVO_SOMENTE_LEITURA;
+  return ALVO_ARQUIVO;
+}
+
+// The cause of a failed stream call on nome. msvcrt keeps the system's code in _doserrno,
+// whereas errno folds access denied and a sharing violation into one EACCES; a write that
+// the system cut short leaves only errno (ENOSPC). The caller clears both before the call.
+static void causa_do_fluxo(const char *nome, bool gravando, char *causa) {
+  unsigned long codigo = _doserrno;
+  int erro = errno;
+  if (codigo != 0)
+    causa_windows(codigo, alvo_de(nome, gravando), causa, TAMANHO_CAUSA);
+  else
+    causa_errno(erro, alvo_de(nome, gravando), causa, TAMANHO_CAUSA);
+}
+
+static void limpa_erros(void) {
+  _doserrno = 0;
+  errno = 0;
+}
+
+// True when "lista.bin" exists and is the very file that arq1 reads, through a hard or a
+// symbolic link: opening it for writing would truncate the PROM hex file. Identities are
+// compared (volume serial number and file index), never names. A lista.bin that cannot be
+// opened or asked about here cannot be the PROM file, which just opened and answered; the
+// open for writing then tells what is wrong with it, or creates it.
+static bool mesmo_arquivo(FILE *arq1) {
+  BY_HANDLE_FILE_INFORMATION prom, lista;
+  HANDLE h1 = (HANDLE)_get_osfhandle(_fileno(arq1));
+  if (h1 == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(h1, &prom)) return false;
+  HANDLE h2 = CreateFileA(LISTA, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          NULL, OPEN_EXISTING, 0, NULL);
+  if (h2 == INVALID_HANDLE_VALUE) return false;
+  bool igual = GetFileInformationByHandle(h2, &lista) &&
+               lista.dwVolumeSerialNumber == prom.dwVolumeSerialNumber &&
+               lista.nFileIndexHigh == prom.nFileIndexHigh && lista.nFileIndexLow == prom.nFileIndexLow;
+  CloseHandle(h2);
+  return igual;
+}
+
 // A configuration that was not written whole must never reach the board: a failed read or
 // write leaves "lista.bin" removed rather than truncated, and the loader is not started.
-static void descarta_lista(HWND janela_dialogo, const char *falha) {
-  char texto[400];
+// falha is the first sentence with its cause; incompleto names the file in the rest.
+static void descarta_lista(HWND janela_dialogo, const char *falha, const char *incompleto) {
+  char texto[TAMANHO_TEXTO];
   if (remove(LISTA) == 0)
-    snprintf(texto, sizeof texto,
-             "%s O arquivo lista.bin incompleto foi apagado e nada foi enviado para a placa.", falha);
+    snprintf(texto, sizeof texto, "%s O %s foi apagado e nada foi enviado para a placa.", falha, incompleto);
   else
-    snprintf(texto, sizeof texto,
-             "%s Não foi possível apagar o arquivo lista.bin incompleto; "
-             "nada foi enviado para a placa.",
-             falha);
+    snprintf(texto, sizeof texto, "%s Não foi possível apagar o %s; nada foi enviado para a placa.", falha,
+             incompleto);
   mostra_erro(janela_dialogo, texto);
 }
 
 // Writes "lista.bin" from the PROM hex file named by pathcompleto and closes both files.
 // False, after telling the user, when the file does not hold the whole conversion.
 static bool grava_lista(HWND janela_dialogo) {
-  char texto[400];
+  char texto[TAMANHO_TEXTO], causa[TAMANHO_CAUSA];
   FILE *arq1, *arq2;
 
+  limpa_erros();
   arq1 = fopen(pathcompleto, "rb");
   if (!arq1) {
-    snprintf(texto, sizeof texto, "Não foi possível abrir o arquivo %s.", pathcompleto);
+    causa_do_fluxo(pathcompleto, false, causa);
+    snprintf(texto, sizeof texto,
+             "Não foi possível abrir o arquivo de PROM %s: %s. Nada foi enviado para a placa.", pathcompleto,
+             causa);
     mostra_erro(janela_dialogo, texto);
     return false;
   }
+  if (mesmo_arquivo(arq1)) {
+    fclose(arq1);
+    snprintf(texto, sizeof texto,
+             "O arquivo lista.bin é um link para o arquivo de PROM %s, e gravá-lo apagaria esse arquivo. "
+             "Nada foi alterado e nada foi enviado para a placa.",
+             pathcompleto);
+    mostra_erro(janela_dialogo, texto);
+    return false;
+  }
+  limpa_erros();
   arq2 = fopen(LISTA, "wb");
   if (!arq2) {
+    causa_do_fluxo(LISTA, true, causa);
     fclose(arq1);
-    mostra_erro(janela_dialogo,
-                "Não foi possível criar o arquivo lista.bin (protegido contra escrita ou em uso "
-                "por outro programa?). Nada foi enviado para a placa.");
+    snprintf(texto, sizeof texto,
+             "Não foi possível criar o arquivo lista.bin: %s. Nada foi enviado para a placa.", causa);
+    mostra_erro(janela_dialogo, texto);
     return false;
   }
   // Larger buffers than msvcrt's 4 KB: far fewer calls into the system on a long file.
   setvbuf(arq1, NULL, _IOFBF, TAMANHO_BUFFER_FLUXO);
   setvbuf(arq2, NULL, _IOFBF, TAMANHO_BUFFER_FLUXO);
 
-  converte_arquivo(arq1, arq2);
+  // The hourglass while a long file converts; the dialog handles no message meanwhile. The
+  // earlier cursor is back before any box below.
+  HCURSOR anterior = SetCursor(LoadCursorA(NULL, IDC_WAIT));
 
+  limpa_erros();
+  converte_arquivo(arq1, arq2);
+  // The conversion stops at its first failed read or write: the codes are that failure's.
   bool erroleitura = ferror(arq1) != 0;
+  bool erroescrita = ferror(arq2) != 0;
+  if (erroleitura || erroescrita) causa_do_fluxo(NULL, erroescrita, causa);
   fclose(arq1);
   // msvcrt's fclose returns 0 even when its last flush failed on a full disk, so the
   // flush and the error indicator are checked before it.
-  bool erroescrita = fflush(arq2) != 0;
-  if (ferror(arq2)) erroescrita = true;
-  if (fclose(arq2) != 0) erroescrita = true;
+  if (!erroleitura && !erroescrita) {
+    limpa_erros();
+    if (fflush(arq2) != 0 || ferror(arq2)) {
+      erroescrita = true;
+      causa_do_fluxo(NULL, true, causa);
+    }
+  }
+  limpa_erros();
+  if (fclose(arq2) != 0 && !erroleitura && !erroescrita) {
+    erroescrita = true;
+    causa_do_fluxo(NULL, true, causa);
+  }
+
+  SetCursor(anterior);
 
   if (erroleitura) {
-    snprintf(texto, sizeof texto, "Erro de leitura no arquivo %s.", pathcompleto);
-    descarta_lista(janela_dialogo, texto);
+    snprintf(texto, sizeof texto, "Erro de leitura no arquivo de PROM %s: %s.", pathcompleto, causa);
+    descarta_lista(janela_dialogo, texto, "arquivo lista.bin incompleto");
     return false;
   }
   if (erroescrita) {
-    descarta_lista(janela_dialogo, "Erro ao gravar o arquivo lista.bin (disco cheio?).");
+    snprintf(texto, sizeof texto, "Erro ao gravar o arquivo lista.bin: %s.", causa);
+    descarta_lista(janela_dialogo, texto, "arquivo incompleto");
     return false;
   }
   return true;
+}
+
+// The loader could not start: why, and where a missing one was looked for. The working
+// directory is asked for here alone, only to name it; the program never sets it.
+static void conta_falha_do_carregador(HWND janela_dialogo, DWORD codigo) {
+  char texto[TAMANHO_TEXTO], causa[TAMANHO_CAUSA], onde[MAX_PATH + 40] = "";
+  causa_windows(codigo, alvo_de(CARREGADOR, false), causa, sizeof causa);
+  if (codigo == ERROR_FILE_NOT_FOUND || codigo == ERROR_PATH_NOT_FOUND) {
+    char pasta[MAX_PATH];
+    DWORD n = GetCurrentDirectoryA(sizeof pasta, pasta);
+    if (n > 0 && n < sizeof pasta) snprintf(onde, sizeof onde, " na pasta de trabalho %s", pasta);
+  }
+  snprintf(texto, sizeof texto,
+           "Não foi possível iniciar o carregador lanvero.exe: %s%s. O arquivo lista.bin foi gravado, mas "
+           "nada foi enviado para a placa.",
+           causa, onde);
+  mostra_erro(janela_dialogo, texto);
 }
 
 void envia_arquivo(HWND janela_dialogo) {
@@ -100,8 +206,8 @@ void envia_arquivo(HWND janela_dialogo) {
   }
   if (carregador_ocupado()) {
     mostra_erro(janela_dialogo,
-                "O programa lanvero.exe ainda está enviando o arquivo anterior para a placa. "
-                "Aguarde que ele termine e envie de novo.");
+                "O carregador lanvero.exe do envio anterior ainda não terminou. Aguarde até que ele "
+                "termine e clique de novo em \"Enviar Arquivo para Placa\".");
     return;
   }
 
@@ -116,10 +222,11 @@ void envia_arquivo(HWND janela_dialogo) {
   st.dwFlags = 0;
   // A name without a directory is taken from the working directory alone, never from the
   // search path; with no command line the loader gets no arguments.
-  if (!CreateProcessA("lanvero.exe", NULL, NULL, NULL, FALSE, 0, NULL, NULL, &st, &pi)) {
+  if (!CreateProcessA(CARREGADOR, NULL, NULL, NULL, FALSE, 0, NULL, NULL, &st, &pi)) {
+    DWORD codigo = GetLastError();
     pi.hProcess = NULL;
     pi.hThread = NULL;
-    mostra_erro(janela_dialogo, "Não foi possível iniciar o programa lanvero.exe.");
+    conta_falha_do_carregador(janela_dialogo, codigo);
     return;
   }
   CloseHandle(pi.hThread);

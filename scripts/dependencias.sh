@@ -5,8 +5,8 @@
 set -euo pipefail
 
 pacotes=(cmake g++ make libgtest-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-         strip-nondeterminism binutils-mingw-w64 wine64 wine32 fonts-wine xvfb xdotool imagemagick
-         python3 xxd unzip time clang libclang-rt-14-dev)
+         strip-nondeterminism binutils-mingw-w64 wine64 wine32 fonts-wine xvfb xdotool libxfixes3
+         imagemagick python3 xxd unzip time clang libclang-rt-14-dev)
 
 falta=()
 for p in "${pacotes[@]}"; do

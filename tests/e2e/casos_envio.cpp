@@ -120,6 +120,7 @@ CASO(envio_prom_vazio) {
 struct prom_que_some {
   const char *nome;
   void (*some)(const char *nome);
+  const char *causa;  // what the box says of it
 };
 
 static void apaga(const char *nome) { VERIFICA(DeleteFileA(nome)); }
@@ -129,7 +130,8 @@ static void troca_por_pasta(const char *nome) {
 }
 
 CASO(envio_prom_sumiu) {
-  const prom_que_some maneiras[] = {{"apagado.hex", apaga}, {"virou_pasta.hex", troca_por_pasta}};
+  const prom_que_some maneiras[] = {{"apagado.hex", apaga, CAUSA_NAO_EXISTE},
+                                    {"virou_pasta.hex", troca_por_pasta, CAUSA_PASTA}};
   for (const prom_que_some &m : maneiras) escreve_arquivo(m.nome, "3A");
   escreve_arquivo("fica.hex", "5B");
   escreve_arquivo("lista.bin", "antigo");
@@ -140,7 +142,7 @@ CASO(envio_prom_sumiu) {
     m.some(m.nome);
     seleciona(p, m.nome);
     pressiona(p.dialogo, ID_ENVIAR);
-    confere_erro(p, com_nome(NAO_ABRE, m.nome));
+    confere_erro(p, com_nome(NAO_ABRE, m.nome, m.causa));
     VERIFICA_IGUAL(conteudo("lista.bin"), "antigo");
     verifica_inicios(p, 0);
   }
@@ -189,15 +191,16 @@ struct lista_que_nao_abre {
   const char *nome;
   void (*prepara)(void);
   void (*confere_e_desfaz)(void);
+  const char *causa;
 };
 
 CASO(envio_lista_nao_cria) {
   const lista_que_nao_abre maneiras[] = {
-      {"pasta vazia", pasta_vazia, desfaz_pasta},
-      {"pasta com um arquivo", pasta_com_arquivo, desfaz_pasta_com_arquivo},
-      {"aberto para leitura e escrita, sem partilha", aberto_sem_partilha, desfaz_aberto},
-      {"aberto para leitura, sem partilha", lido_sem_partilha, desfaz_aberto},
-      {"aberto para leitura, partilhado só com leitores", lido_so_com_leitores, desfaz_aberto},
+      {"pasta vazia", pasta_vazia, desfaz_pasta, CAUSA_PASTA},
+      {"pasta com um arquivo", pasta_com_arquivo, desfaz_pasta_com_arquivo, CAUSA_PASTA},
+      {"aberto para leitura e escrita, sem partilha", aberto_sem_partilha, desfaz_aberto, CAUSA_EM_USO},
+      {"aberto para leitura, sem partilha", lido_sem_partilha, desfaz_aberto, CAUSA_EM_USO},
+      {"aberto para leitura, partilhado só com leitores", lido_so_com_leitores, desfaz_aberto, CAUSA_EM_USO},
   };
   escreve_arquivo("a.hex", "0aFf");
   instala_carregador();
@@ -207,7 +210,7 @@ CASO(envio_lista_nao_cria) {
     anota("lista.bin: %s", m.nome);
     m.prepara();
     pressiona(p.dialogo, ID_ENVIAR);
-    confere_erro(p, NAO_CRIA);
+    confere_erro(p, com_nome(NAO_CRIA, m.causa));
     m.confere_e_desfaz();
     verifica_inicios(p, 0);
   }
@@ -251,7 +254,7 @@ CASO(envio_erro_de_leitura) {
   executa_unix("ln -sf /proc/self/mem '" + pasta_unix() + "/a.hex'");
   seleciona(p, "a.hex");
   pressiona(p.dialogo, ID_ENVIAR);
-  confere_erro(p, com_nome(ERRO_DE_LEITURA, "a.hex"));
+  confere_erro(p, com_nome(ERRO_DE_LEITURA, "a.hex", CAUSA_ERRO_21));
   VERIFICA(!existe_unix("lista.bin"));
   verifica_inicios(p, 0);
   encerra(p);
@@ -269,6 +272,7 @@ struct carregador_que_nao_inicia {
   void (*desfaz)(void);   // before the real loader is installed
   bool ao_lado;           // the program runs from the folder "programa", a test loader beside it
   bool no_path;           // a test loader in the folder "caminho", first on the program's PATH
+  const char *causa;      // what the box says; NULL: none in the working directory, named
 };
 
 static void lanvero_pasta(void) { VERIFICA(CreateDirectoryA("lanvero.exe", NULL)); }
@@ -308,11 +312,11 @@ static std::vector<char> ambiente_com_path(const std::string &pasta) {
 
 CASO(envio_carregador_nao_inicia) {
   const carregador_que_nao_inicia maneiras[] = {
-      {"nenhum lanvero.exe", NULL, NULL, false, false},
-      {"uma pasta lanvero.exe", lanvero_pasta, tira_pasta, false, false},
-      {"um texto lanvero.exe", lanvero_texto, tira_texto, false, false},
-      {"um lanvero.exe ao lado do programa", NULL, NULL, true, false},
-      {"um lanvero.exe no PATH", NULL, NULL, false, true},
+      {"nenhum lanvero.exe", NULL, NULL, false, false, NULL},
+      {"uma pasta lanvero.exe", lanvero_pasta, tira_pasta, false, false, CAUSA_PASTA},
+      {"um texto lanvero.exe", lanvero_texto, tira_texto, false, false, CAUSA_NAO_PROGRAMA},
+      {"um lanvero.exe ao lado do programa", NULL, NULL, true, false, NULL},
+      {"um lanvero.exe no PATH", NULL, NULL, false, true, NULL},
   };
   int k = 0;
   for (const carregador_que_nao_inicia &m : maneiras) {
@@ -339,7 +343,10 @@ CASO(envio_carregador_nao_inicia) {
     programa p = inicia_de(exe, m.no_path ? ambiente.data() : NULL);
     seleciona(p, "a.hex");
     pressiona(p.dialogo, ID_ENVIAR);
-    confere_erro(p, NAO_INICIA);
+    // A loader that is missing is told with the folder where it was looked for.
+    std::string causa = m.causa ? std::string(m.causa)
+                                : std::string(CAUSA_NAO_EXISTE) + " na pasta de trabalho " + pasta_atual();
+    confere_erro(p, com_nome(NAO_INICIA, causa));
     VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), "0A FF");
     VERIFICA_IGUAL((long long)carregadores_rodando(p), 0LL);
 

@@ -6,30 +6,52 @@
 #include <string>
 
 static const char *const SEM_SELECAO = "É necessário selecionar arquivo !";
+static const char *const SEM_MEMORIA = "Erro de alocação de memória";
+
+// The boxes of a failed send. Where %s stands they name the PROM hex file and then the cause
+// (see com_nome), one of the CAUSA_ phrases below.
+static const char *const NAO_ABRE =
+    "Não foi possível abrir o arquivo de PROM %s: %s. Nada foi enviado para a placa.";
 static const char *const NAO_CRIA =
-    "Não foi possível criar o arquivo lista.bin (protegido contra escrita ou em uso por outro "
-    "programa?). Nada foi enviado para a placa.";
+    "Não foi possível criar o arquivo lista.bin: %s. Nada foi enviado para a placa.";
 // Wine refuses to delete a link to a device, so the box of the full disk made of one says
 // that lista.bin stayed; the removal itself is seen after a failed read.
 static const char *const DISCO_CHEIO =
-    "Erro ao gravar o arquivo lista.bin (disco cheio?). Não foi possível apagar o arquivo "
-    "lista.bin incompleto; nada foi enviado para a placa.";
-static const char *const NAO_INICIA = "Não foi possível iniciar o programa lanvero.exe.";
-static const char *const OCUPADO =
-    "O programa lanvero.exe ainda está enviando o arquivo anterior para a placa. Aguarde que ele "
-    "termine e envie de novo.";
-// These two name the PROM hex file where %s stands (see com_nome).
-static const char *const NAO_ABRE = "Não foi possível abrir o arquivo %s.";
+    "Erro ao gravar o arquivo lista.bin: o disco está cheio. Não foi possível apagar o arquivo "
+    "incompleto; nada foi enviado para a placa.";
 static const char *const ERRO_DE_LEITURA =
-    "Erro de leitura no arquivo %s. O arquivo lista.bin incompleto foi apagado e nada foi "
-    "enviado para a placa.";
-static const char *const SEM_MEMORIA = "Erro de alocação de memória";
+    "Erro de leitura no arquivo de PROM %s: %s. O arquivo lista.bin incompleto foi apagado e "
+    "nada foi enviado para a placa.";
+static const char *const NAO_INICIA =
+    "Não foi possível iniciar o carregador lanvero.exe: %s. O arquivo lista.bin foi gravado, mas "
+    "nada foi enviado para a placa.";
+static const char *const OCUPADO =
+    "O carregador lanvero.exe do envio anterior ainda não terminou. Aguarde até que ele termine e "
+    "clique de novo em \"Enviar Arquivo para Placa\".";
+static const char *const MESMO_ARQUIVO =
+    "O arquivo lista.bin é um link para o arquivo de PROM %s, e gravá-lo apagaria esse arquivo. "
+    "Nada foi alterado e nada foi enviado para a placa.";
 
-// The message with nome in the place of its %s.
-inline std::string com_nome(const char *mensagem, const std::string &nome) {
+// The causes, as the system's codes give them under Wine.
+static const char *const CAUSA_NAO_EXISTE = "o arquivo não existe";
+static const char *const CAUSA_PASTA = "é uma pasta, não um arquivo";
+static const char *const CAUSA_EM_USO = "o arquivo está em uso por outro programa";
+static const char *const CAUSA_NAO_PROGRAMA = "não é um programa que este Windows possa executar";
+// Wine reports a failed read of /proc/self/mem as ERROR_NOT_READY, a code without a phrase of
+// its own: it is shown by its number.
+static const char *const CAUSA_ERRO_21 = "erro 21 do sistema";
+
+// The message with each %s, in order, replaced by the next of the texts given.
+inline std::string com_nome(const char *mensagem, const std::string &a, const std::string &b = "") {
   std::string s = mensagem;
-  size_t onde = s.find("%s");
-  if (onde != std::string::npos) s.replace(onde, 2, nome);
+  const std::string *textos[] = {&a, &b};
+  size_t onde = 0;
+  for (const std::string *t : textos) {
+    onde = s.find("%s", onde);
+    if (onde == std::string::npos) break;
+    s.replace(onde, 2, *t);
+    onde += t->size();
+  }
   return s;
 }
 

@@ -1,0 +1,137 @@
+// The phrases that say why a file or a program could not be used, and which Windows codes
+// and errno values lead to each. No Windows header: the codes are the documented numbers.
+#include "download/causas.h"
+
+#include <errno.h>
+#include <stdio.h>
+
+enum {
+  NAO_EXISTE,
+  ACESSO_NEGADO,
+  SOMENTE_LEITURA,
+  DISCO_PROTEGIDO,
+  EM_USO,
+  DISCO_CHEIO,
+  NAO_E_PROGRAMA,
+  ADMINISTRADOR,
+  PASTA,
+  SEM_CAUSA,
+  OUTRA
+};
+
+static const char *frase(int causa) {
+  switch (causa) {
+    case NAO_EXISTE:
+      return "o arquivo não existe";
+    case ACESSO_NEGADO:
+      return "o acesso foi negado";
+    case SOMENTE_LEITURA:
+      return "o arquivo está protegido contra escrita";
+    case DISCO_PROTEGIDO:
+      return "o disco está protegido contra escrita";
+    case EM_USO:
+      return "o arquivo está em uso por outro programa";
+    case DISCO_CHEIO:
+      return "o disco está cheio";
+    case NAO_E_PROGRAMA:
+      return "não é um programa que este Windows possa executar";
+    case ADMINISTRADOR:
+      return "o programa exige direitos de administrador";
+    case PASTA:
+      return "é uma pasta, não um arquivo";
+    case SEM_CAUSA:
+      return "o sistema não informou a causa";
+  }
+  return NULL;
+}
+
+// What the attributes tell comes before the code: a folder opens as access denied (and a
+// program start on one fails with other codes too), a read-only file as access denied.
+static int pelo_alvo(int causa, int alvo) {
+  if (alvo == ALVO_PASTA) return PASTA;
+  if (alvo == ALVO_SOMENTE_LEITURA && causa == ACESSO_NEGADO) return SOMENTE_LEITURA;
+  return causa;
+}
+
+static void escreve(int causa, const char *numero, char *destino, size_t tamanho) {
+  if (tamanho == 0) return;
+  if (causa == OUTRA)
+    snprintf(destino, tamanho, "erro %s do sistema", numero);
+  else
+    snprintf(destino, tamanho, "%s", frase(causa));
+}
+
+static int de_windows(unsigned long codigo) {
+  switch (codigo) {
+    case 0:
+      return SEM_CAUSA;
+    case 2:  // ERROR_FILE_NOT_FOUND
+    case 3:  // ERROR_PATH_NOT_FOUND
+      return NAO_EXISTE;
+    case 5:  // ERROR_ACCESS_DENIED
+      return ACESSO_NEGADO;
+    case 19:  // ERROR_WRITE_PROTECT
+      return DISCO_PROTEGIDO;
+    case 32:  // ERROR_SHARING_VIOLATION
+    case 33:  // ERROR_LOCK_VIOLATION
+      return EM_USO;
+    case 39:   // ERROR_HANDLE_DISK_FULL
+    case 112:  // ERROR_DISK_FULL
+      return DISCO_CHEIO;
+    case 11:   // ERROR_BAD_FORMAT
+    case 129:  // ERROR_CHILD_NOT_COMPLETE: a program for another mode of Windows
+    case 191:  // ERROR_INVALID_EXE_SIGNATURE
+    case 192:  // ERROR_EXE_MARKED_INVALID
+    case 193:  // ERROR_BAD_EXE_FORMAT
+    case 216:  // ERROR_EXE_MACHINE_TYPE_MISMATCH
+      return NAO_E_PROGRAMA;
+    case 740:  // ERROR_ELEVATION_REQUIRED
+      return ADMINISTRADOR;
+  }
+  // ERROR_INVALID_STARTING_CODESEG to ERROR_INFLOOP_IN_RELOC_CHAIN: a 16-bit or OS/2
+  // executable that this Windows cannot load.
+  if (codigo >= 188 && codigo <= 202) return NAO_E_PROGRAMA;
+  return OUTRA;
+}
+
+static int de_errno(int erro) {
+  switch (erro) {
+    case 0:
+      return SEM_CAUSA;
+    case ENOENT:
+    case ENOTDIR:
+      return NAO_EXISTE;
+    case EACCES:
+    case EPERM:
+      return ACESSO_NEGADO;
+    case EROFS:
+      return DISCO_PROTEGIDO;
+    case EBUSY:
+#ifdef ETXTBSY
+    case ETXTBSY:
+#endif
+      return EM_USO;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+      return DISCO_CHEIO;
+    case ENOEXEC:
+      return NAO_E_PROGRAMA;
+    case EISDIR:
+      return PASTA;
+  }
+  return OUTRA;
+}
+
+void causa_windows(unsigned long codigo, int alvo, char *causa, size_t tamanho) {
+  char numero[24];
+  snprintf(numero, sizeof numero, "%lu", codigo);
+  escreve(pelo_alvo(de_windows(codigo), alvo), numero, causa, tamanho);
+}
+
+void causa_errno(int erro, int alvo, char *causa, size_t tamanho) {
+  char numero[24];
+  snprintf(numero, sizeof numero, "%d", erro);
+  escreve(pelo_alvo(de_errno(erro), alvo), numero, causa, tamanho);
+}

@@ -1,0 +1,23 @@
+// Why a file or a program could not be used, in a short Portuguese phrase of our own, from
+// the system's error code: a Windows code (GetLastError) or an errno value. Portable.
+#ifndef CARREGA_CAUSAS_H
+#define CARREGA_CAUSAS_H
+
+#include <stddef.h>
+
+// What the name that failed turned out to be, when the caller looked at its attributes. A
+// folder explains any failure to use it as a file; a read-only file explains an access
+// denied when it was opened for writing.
+enum { ALVO_ARQUIVO, ALVO_PASTA, ALVO_SOMENTE_LEITURA };
+
+// Room for every cause, its NUL included.
+enum { TAMANHO_CAUSA = 80 };
+
+// Writes into causa the phrase for the failure: lower case and without a final period, so
+// that it follows a colon inside a sentence ("...: o disco está cheio."). A code without a
+// phrase of its own is given by its number. Both forms give the same phrase for the same
+// cause. The phrase is cut to fit tamanho, always NUL-terminated.
+void causa_windows(unsigned long codigo, int alvo, char *causa, size_t tamanho);
+void causa_errno(int erro, int alvo, char *causa, size_t tamanho);
+
+#endif

@@ -1,0 +1,118 @@
+// The causes of failures as the send and converte_prom show them: every Windows code and
+// errno value that matters, the folder and read-only cases, and any other code by number.
+#include <errno.h>
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <string>
+
+#include "download/causas.h"
+
+static const char *const NAO_EXISTE = "o arquivo não existe";
+static const char *const NEGADO = "o acesso foi negado";
+static const char *const SOMENTE_LEITURA = "o arquivo está protegido contra escrita";
+static const char *const DISCO_PROTEGIDO = "o disco está protegido contra escrita";
+static const char *const EM_USO = "o arquivo está em uso por outro programa";
+static const char *const CHEIO = "o disco está cheio";
+static const char *const NAO_PROGRAMA = "não é um programa que este Windows possa executar";
+static const char *const ADMINISTRADOR = "o programa exige direitos de administrador";
+static const char *const PASTA = "é uma pasta, não um arquivo";
+static const char *const SEM_CAUSA = "o sistema não informou a causa";
+
+static std::string de_windows(unsigned long codigo, int alvo = ALVO_ARQUIVO) {
+  char causa[TAMANHO_CAUSA];
+  memset(causa, 'x', sizeof causa);
+  causa_windows(codigo, alvo, causa, sizeof causa);
+  return std::string(causa, strnlen(causa, sizeof causa));
+}
+
+static std::string de_errno(int erro, int alvo = ALVO_ARQUIVO) {
+  char causa[TAMANHO_CAUSA];
+  memset(causa, 'x', sizeof causa);
+  causa_errno(erro, alvo, causa, sizeof causa);
+  return std::string(causa, strnlen(causa, sizeof causa));
+}
+
+struct caso_windows {
+  unsigned long codigo;
+  int alvo;
+  const char *esperada;
+};
+
+TEST(Causas, CodigosDoWindows) {
+  const caso_windows casos[] = {
+      {2, ALVO_ARQUIVO, NAO_EXISTE},
+      {3, ALVO_ARQUIVO, NAO_EXISTE},
+      {5, ALVO_ARQUIVO, NEGADO},
+      {19, ALVO_ARQUIVO, DISCO_PROTEGIDO},
+      {32, ALVO_ARQUIVO, EM_USO},
+      {33, ALVO_ARQUIVO, EM_USO},
+      {39, ALVO_ARQUIVO, CHEIO},
+      {112, ALVO_ARQUIVO, CHEIO},
+      {11, ALVO_ARQUIVO, NAO_PROGRAMA},
+      {129, ALVO_ARQUIVO, NAO_PROGRAMA},
+      {188, ALVO_ARQUIVO, NAO_PROGRAMA},
+      {193, ALVO_ARQUIVO, NAO_PROGRAMA},
+      {202, ALVO_ARQUIVO, NAO_PROGRAMA},
+      {216, ALVO_ARQUIVO, NAO_PROGRAMA},
+      {740, ALVO_ARQUIVO, ADMINISTRADOR},
+      {0, ALVO_ARQUIVO, SEM_CAUSA},
+      // A folder opens as access denied; a program start on one fails with other codes.
+      {5, ALVO_PASTA, PASTA},
+      {6, ALVO_PASTA, PASTA},
+      // Read-only explains an access denied, and nothing else.
+      {5, ALVO_SOMENTE_LEITURA, SOMENTE_LEITURA},
+      {32, ALVO_SOMENTE_LEITURA, EM_USO},
+      {112, ALVO_SOMENTE_LEITURA, CHEIO},
+      // Codes without a phrase of their own, next to those that have one.
+      {1, ALVO_ARQUIVO, "erro 1 do sistema"},
+      {187, ALVO_ARQUIVO, "erro 187 do sistema"},
+      {203, ALVO_ARQUIVO, "erro 203 do sistema"},
+      {998, ALVO_ARQUIVO, "erro 998 do sistema"},
+      {4294967295ul, ALVO_ARQUIVO, "erro 4294967295 do sistema"},
+  };
+  for (const caso_windows &c : casos)
+    EXPECT_EQ(de_windows(c.codigo, c.alvo), c.esperada) << "codigo " << c.codigo << ", alvo " << c.alvo;
+}
+
+struct caso_errno {
+  int erro;
+  int alvo;
+  const char *esperada;
+};
+
+// The same phrases, from the values the C library gives natively and on Windows.
+TEST(Causas, ValoresDeErrno) {
+  const std::string outro = "erro " + std::to_string(EIO) + " do sistema";
+  const caso_errno casos[] = {
+      {ENOENT, ALVO_ARQUIVO, NAO_EXISTE},
+      {ENOTDIR, ALVO_ARQUIVO, NAO_EXISTE},
+      {EACCES, ALVO_ARQUIVO, NEGADO},
+      {EPERM, ALVO_ARQUIVO, NEGADO},
+      {EROFS, ALVO_ARQUIVO, DISCO_PROTEGIDO},
+      {EBUSY, ALVO_ARQUIVO, EM_USO},
+      {ETXTBSY, ALVO_ARQUIVO, EM_USO},
+      {ENOSPC, ALVO_ARQUIVO, CHEIO},
+      {EDQUOT, ALVO_ARQUIVO, CHEIO},
+      {ENOEXEC, ALVO_ARQUIVO, NAO_PROGRAMA},
+      {EISDIR, ALVO_ARQUIVO, PASTA},
+      {0, ALVO_ARQUIVO, SEM_CAUSA},
+      {EACCES, ALVO_PASTA, PASTA},
+      {EACCES, ALVO_SOMENTE_LEITURA, SOMENTE_LEITURA},
+      {EBUSY, ALVO_SOMENTE_LEITURA, EM_USO},
+      {EIO, ALVO_ARQUIVO, outro.c_str()},
+  };
+  for (const caso_errno &c : casos)
+    EXPECT_EQ(de_errno(c.erro, c.alvo), c.esperada) << "errno " << c.erro << ", alvo " << c.alvo;
+}
+
+// A smaller buffer gets the start of the phrase, NUL-terminated, and nothing past its end.
+TEST(Causas, CortadaNoTamanho) {
+  char causa[8];
+  memset(causa, 'x', sizeof causa);
+  causa_windows(112, ALVO_ARQUIVO, causa, 6);
+  EXPECT_STREQ(causa, "o dis");
+  EXPECT_EQ(causa[6], 'x');
+  causa_errno(ENOSPC, ALVO_ARQUIVO, causa, 0);
+  EXPECT_EQ(causa[0], 'o');
+}
