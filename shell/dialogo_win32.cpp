@@ -18,6 +18,13 @@ static void preenche_lista(HWND janela_dialogo) {
     if (SendDlgItemMessageA(janela_dialogo, ID_LISTA, LB_ADDSTRING, 0, (LPARAM)promarquivo[i]) < 0) break;
 }
 
+// Enter with the focus in the list gives the command of the dialog's default push button.
+// All three buttons carry BS_DEFPUSHBUTTON and the dialog manager keeps the last one created,
+// "Encerrar", as the default, so that Enter would end the program under the user's hand.
+// IDOK, a command the dialog ignores, is made the default instead: Enter does nothing, as
+// Escape does, and a focused button still answers Enter itself.
+static void desarma_enter(HWND janela_dialogo) { SendMessageA(janela_dialogo, DM_SETDEFID, IDOK, 0); }
+
 // No owner: the dialog stays usable while the box shows.
 static void mostra_sobre(void) {
   strcpy(recado, "Programa para carregamento da configuração do FPGA.\n");
@@ -54,6 +61,7 @@ INT_PTR CALLBACK procedimento_dialogo(HWND janela_dialogo, UINT mensagem, WPARAM
     case WM_INITDIALOG:
       prepara_previa(janela_dialogo);
       preenche_lista(janela_dialogo);
+      desarma_enter(janela_dialogo);
       break;
     case WM_COMMAND:
       trata_comando(janela_dialogo, wparam);

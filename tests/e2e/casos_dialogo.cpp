@@ -59,8 +59,9 @@ CASO(dialogo_em_pixels) {
 // moves the selection and the pane shows the description of the row selected now.
 //
 // Enter gives the command of the dialog's default push button. All three buttons carry
-// BS_DEFPUSHBUTTON, and the dialog manager keeps the last one created as the default, so
-// Enter is "Encerrar" and, as the command table says for 53, ends the dialog.
+// BS_DEFPUSHBUTTON, and the dialog manager would keep the last one created, "Encerrar", as
+// the default; the program makes IDOK the default instead, so Enter in the list does nothing
+// and the dialog stays open.
 CASO(teclado_setas_e_enter) {
   const char *nomes[] = {"a.hex", "b.hex", "c.hex"};
   for (int k = 0; k < 3; k++) {
@@ -90,9 +91,14 @@ CASO(teclado_setas_e_enter) {
 
   LRESULT botao = SendMessageW(p.dialogo, DM_GETDEFID, 0, 0);
   VERIFICA_IGUAL((long long)HIWORD(botao), (long long)DC_HASDEFID);
-  VERIFICA_IGUAL((long long)LOWORD(botao), (long long)ID_ENCERRAR);
+  VERIFICA_IGUAL((long long)LOWORD(botao), (long long)IDOK);
   tecla_real("Return");
-  VERIFICA_IGUAL((long long)espera_saida(p), 0LL);
+  sincroniza(p);
+  VERIFICA(!terminou(p, 500));
+  VERIFICA(IsWindowVisible(p.dialogo));
+  VERIFICA(!aparece_caixa(p, 200));
+  VERIFICA_IGUAL(selecionada(p.dialogo), 0);
+  encerra(p);
 }
 
 // --- commands inside the About box's loop ----------------------------------------------------
