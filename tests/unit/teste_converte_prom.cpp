@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "download/conversao.h"
+
 // A temporary folder per test, where the tool runs; removed at the end.
 class ConverteProm : public ::testing::Test {
  protected:
@@ -58,8 +60,21 @@ class ConverteProm : public ::testing::Test {
 };
 
 TEST_F(ConverteProm, ArgumentosErradosDaoUsoECodigo2) {
-  const char *casos[] = {"",         "a.hex",         "a.hex b.bin c.bin", "--verifica", "--verifica a b",
-                         "-x a.hex", "a.hex --ajuda", "--verifica -q"};
+  const char *casos[] = {"",
+                         "a.hex",
+                         "a.hex b.bin c.bin",
+                         "--verifica",
+                         "--verifica a b",
+                         "-x a.hex",
+                         "a.hex --ajuda",
+                         "--verifica -q",
+                         "--para-hex",
+                         "--para-hex a.hex",
+                         "--para-hex a.hex b.bin c.bin",
+                         "--para-hex -q b.bin",
+                         "--para-hex a.hex --q",
+                         "a.hex --para-hex b.bin",
+                         "--para-hex --verifica a.hex"};
   escreve("a.hex", "3A");
   for (const char *c : casos) {
     EXPECT_EQ(executa(c), 2) << c;
@@ -98,37 +113,81 @@ TEST_F(ConverteProm, EntradaESaidaPadrao) {
   EXPECT_EQ(bytes, "ABC");
 }
 
+// Both directions fail the same way; each case runs in both.
+static const char *const MODOS[] = {"", "--para-hex "};
+
 TEST_F(ConverteProm, EntradaQueNaoAbre) {
-  EXPECT_EQ(executa("falta.hex lista.bin"), 1);
-  EXPECT_NE(erros.find("falta.hex"), std::string::npos) << erros;
-  EXPECT_FALSE(existe("lista.bin"));
+  for (const char *modo : MODOS) {
+    EXPECT_EQ(executa(std::string(modo) + "falta.hex lista.bin"), 1) << modo;
+    EXPECT_NE(erros.find("falta.hex"), std::string::npos) << erros;
+    EXPECT_FALSE(existe("lista.bin")) << modo;
+  }
 }
 
 TEST_F(ConverteProm, SaidaQueNaoSeCria) {
   escreve("a.hex", "3A");
-  EXPECT_EQ(executa("a.hex nao/existe.bin"), 1);
-  EXPECT_NE(erros.find("nao/existe.bin"), std::string::npos) << erros;
+  for (const char *modo : MODOS) {
+    EXPECT_EQ(executa(std::string(modo) + "a.hex nao/existe.bin"), 1) << modo;
+    EXPECT_NE(erros.find("nao/existe.bin"), std::string::npos) << erros;
+  }
 }
 
 // A directory opens for reading here, but every read fails: an incomplete output stays not.
 TEST_F(ConverteProm, ErroDeLeituraApagaASaida) {
   ASSERT_EQ(mkdir(caminho("pasta.hex").c_str(), 0755), 0);
-  escreve("lista.bin", "antigo");
-  EXPECT_EQ(executa("pasta.hex lista.bin"), 1);
-  EXPECT_NE(erros.find("pasta.hex"), std::string::npos) << erros;
-  EXPECT_FALSE(existe("lista.bin"));
+  for (const char *modo : MODOS) {
+    escreve("lista.bin", "antigo");
+    EXPECT_EQ(executa(std::string(modo) + "pasta.hex lista.bin"), 1) << modo;
+    EXPECT_NE(erros.find("pasta.hex"), std::string::npos) << erros;
+    EXPECT_FALSE(existe("lista.bin")) << modo;
+  }
 }
 
 // A full disk: the message names the output; the device itself is never removed.
 TEST_F(ConverteProm, DiscoCheio) {
   escreve("a.hex", std::string(1 << 20, 'A'));
   ASSERT_EQ(symlink("/dev/full", caminho("cheio.bin").c_str()), 0);
-  EXPECT_EQ(executa("a.hex cheio.bin"), 1);
-  EXPECT_NE(erros.find("cheio.bin"), std::string::npos) << erros;
-  struct stat info;
-  ASSERT_EQ(stat("/dev/full", &info), 0);
-  EXPECT_TRUE(S_ISCHR(info.st_mode));
-  EXPECT_EQ(executa("a.hex - >/dev/full"), 1);
+  for (const char *modo : MODOS) {
+    EXPECT_EQ(executa(std::string(modo) + "a.hex cheio.bin"), 1) << modo;
+    EXPECT_NE(erros.find("cheio.bin"), std::string::npos) << erros;
+    struct stat info;
+    ASSERT_EQ(stat("/dev/full", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_EQ(executa(std::string(modo) + "a.hex - >/dev/full"), 1) << modo;
+  }
+}
+
+// A .bin made into a PROM hex file: two upper-case digits a byte, no line end, to a file or
+// to standard output, and from standard input.
+TEST_F(ConverteProm, ParaHex) {
+  escreve("a.bin", std::string("\x3A\x0a\xff\0", 4));
+  ASSERT_EQ(executa("--para-hex a.bin a.hex"), 0) << erros;
+  std::string texto;
+  ASSERT_TRUE(le("a.hex", &texto));
+  EXPECT_EQ(texto, "3A0AFF00");
+  EXPECT_EQ(erros, "");
+  ASSERT_EQ(executa("--para-hex a.bin -"), 0) << erros;
+  EXPECT_EQ(saida, "3A0AFF00");
+  ASSERT_EQ(executa("--para-hex - - <a.bin"), 0) << erros;
+  EXPECT_EQ(saida, "3A0AFF00");
+}
+
+// What --para-hex writes passes --verifica and converts back to the same bytes, for every
+// byte value and for sizes around the tool's stream buffers.
+TEST_F(ConverteProm, ParaHexIdaEVolta) {
+  const size_t b = TAMANHO_BUFFER_FLUXO;
+  const size_t tamanhos[] = {0, 1, b / 2, b - 1, b, b + 1, 3 * b + 7};
+  for (size_t n : tamanhos) {
+    std::string bytes;
+    for (size_t i = 0; i < n; i++) bytes += (char)((i * 101 + i / 256) & 0xFF);
+    escreve("ida.bin", bytes);
+    ASSERT_EQ(executa("--para-hex ida.bin ida.hex"), 0) << n << ": " << erros;
+    EXPECT_EQ(executa("--verifica ida.hex"), 0) << n << ": " << saida;
+    ASSERT_EQ(executa("ida.hex volta.bin"), 0) << n << ": " << erros;
+    std::string volta;
+    ASSERT_TRUE(le("volta.bin", &volta));
+    EXPECT_TRUE(volta == bytes) << "n = " << n << ": a volta deu outros bytes";
+  }
 }
 
 struct caso_verifica {

@@ -1,5 +1,6 @@
 // converte_prom: converts a PROM hex file into the bytes that the send writes to
-// "lista.bin", or checks that a file is well formed. "-" stands for standard input/output.
+// "lista.bin", makes a PROM hex file from raw bytes, or checks that a file is well formed.
+// "-" stands for standard input/output.
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
@@ -14,11 +15,14 @@
 
 static const char *const USO =
     "uso: converte_prom ENTRADA SAIDA\n"
+    "     converte_prom --para-hex ENTRADA SAIDA\n"
     "     converte_prom --verifica ENTRADA\n"
     "Converte o arquivo PROM hexadecimal ENTRADA nos bytes de SAIDA, um byte por par de\n"
     "caracteres, como o envio para a placa grava lista.bin; \"-\" é a entrada ou a saída\n"
-    "padrão. --verifica não converte: diz se ENTRADA tem só dígitos hexadecimais, em\n"
-    "número par.\n";
+    "padrão. --para-hex faz o contrário: cada byte de ENTRADA vira dois dígitos\n"
+    "hexadecimais maiúsculos em SAIDA, sem separador nem quebra de linha, o que dá um\n"
+    "arquivo PROM a partir de um .bin. --verifica não converte: diz se ENTRADA tem só\n"
+    "dígitos hexadecimais, em número par.\n";
 
 static char bufentrada[TAMANHO_BUFFER_FLUXO];
 static char bufsaida[TAMANHO_BUFFER_FLUXO];
@@ -124,7 +128,8 @@ static int verifica(const char *argumento) {
   }
 }
 
-static int converte(const char *argentrada, const char *argsaida) {
+// parahex chooses the direction: raw bytes into a PROM hex file instead of the other way.
+static int converte(const char *argentrada, const char *argsaida, bool parahex) {
   const char *nomeentrada = nome_de(argentrada, "entrada padrão");
   const char *nomesaida = nome_de(argsaida, "saída padrão");
 
@@ -144,7 +149,10 @@ static int converte(const char *argentrada, const char *argsaida) {
   setvbuf(arq2, bufsaida, _IOFBF, sizeof bufsaida);
 
   errno = 0;
-  converte_arquivo(arq1, arq2);
+  if (parahex)
+    converte_para_hex(arq1, arq2);
+  else
+    converte_arquivo(arq1, arq2);
   // The conversion stops at the first failure, so errno is that failure's.
   int erro = errno;
   bool falhouleitura = ferror(arq1) != 0;
@@ -183,6 +191,8 @@ static int converte(const char *argentrada, const char *argsaida) {
 
 int main(int argc, char **argv) {
   if (argc == 3 && strcmp(argv[1], "--verifica") == 0) return e_opcao(argv[2]) ? uso() : verifica(argv[2]);
-  if (argc == 3 && !e_opcao(argv[1]) && !e_opcao(argv[2])) return converte(argv[1], argv[2]);
+  if (argc == 4 && strcmp(argv[1], "--para-hex") == 0)
+    return e_opcao(argv[2]) || e_opcao(argv[3]) ? uso() : converte(argv[2], argv[3], true);
+  if (argc == 3 && !e_opcao(argv[1]) && !e_opcao(argv[2])) return converte(argv[1], argv[2], false);
   return uso();
 }
