@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Times converte_prom on a 200 MB PROM hex file against its peers, in the same run and
 # alternating: xxd -r -p, Python's binascii.unhexlify over the whole file read at once, and
-# cp of the same file. Every output is compared with the expected bytes. Prints the medians
-# and the ratios, then the peak memory of converte_prom on a 2 MB and a 200 MB input.
+# cp of the same file; and converte_prom --para-hex on the 100 MB of bytes against xxd -p
+# with its line breaks removed. Every output is compared with the expected one (xxd -p's
+# after that removal, in upper case). Prints the medians and the ratios, then the peak
+# memory of both directions on a small and a large input.
 #   bench/conversao.sh [CONVERTE_PROM] [RODADAS]
 set -euo pipefail
 
@@ -14,7 +16,7 @@ if [ ! -x "$prog" ]; then
   exit 2
 fi
 prog=$(cd "$(dirname "$prog")" && pwd)/$(basename "$prog")
-for ferramenta in xxd python3 cmp /usr/bin/time; do
+for ferramenta in xxd python3 cmp tr /usr/bin/time; do
   command -v "$ferramenta" >/dev/null || { echo "falta $ferramenta" >&2; exit 2; }
 done
 
@@ -30,11 +32,13 @@ open("esperado.bin", "wb").write(dados)
 texto = dados.hex().encode()
 meio = len(texto) // 2
 open("entrada.hex", "wb").write(texto[:meio] + texto[meio:].upper())
+open("esperado.hex", "wb").write(texto.upper())
 PY
 head -c $((2 * 1024 * 1024)) entrada.hex >pequena.hex
+head -c $((1024 * 1024)) esperado.bin >pequeno.bin
 echo "entrada: $(stat -c %s entrada.hex) bytes; $rodadas rodadas; converte_prom: $prog"
 
-nomes=(converte_prom xxd unhexlify cp)
+nomes=(converte_prom xxd unhexlify cp para_hex xxd_p)
 roda() {
   case $1 in
     converte_prom) "$prog" entrada.hex saida_converte.bin ;;
@@ -43,6 +47,9 @@ roda() {
 d = open(sys.argv[1], "rb").read()
 open(sys.argv[2], "wb").write(binascii.unhexlify(d))' entrada.hex saida_unhexlify.bin ;;
     cp) cp entrada.hex saida_cp.hex ;;
+    para_hex) "$prog" --para-hex esperado.bin saida_para_hex.hex ;;
+    # A line break in a PROM hex file would be a wrong byte: they go, as a user must do.
+    xxd_p) xxd -p esperado.bin | tr -d '\n' >saida_xxd_p.hex ;;
   esac
 }
 confere() {
@@ -51,6 +58,8 @@ confere() {
     xxd) cmp -s saida_xxd.bin esperado.bin ;;
     unhexlify) cmp -s saida_unhexlify.bin esperado.bin ;;
     cp) cmp -s saida_cp.hex entrada.hex ;;
+    para_hex) cmp -s saida_para_hex.hex esperado.hex ;;
+    xxd_p) tr a-f A-F <saida_xxd_p.hex | cmp -s - esperado.hex ;;
   esac || { echo "a saída de $1 difere da esperada" >&2; exit 1; }
 }
 
@@ -88,17 +97,24 @@ atinge() {
 r_unhex=$(razao "${med[unhexlify]}" "${med[converte_prom]}")
 r_xxd=$(razao "${med[xxd]}" "${med[converte_prom]}")
 r_cp=$(razao "${med[converte_prom]}" "${med[cp]}")
+r_xxd_p=$(razao "${med[xxd_p]}" "${med[para_hex]}")
 echo "razões:"
 echo "  unhexlify / converte_prom = $r_unhex (meta >= 1.5: $(atinge "$r_unhex" '>=' 1.5))"
 echo "  xxd -r -p / converte_prom = $r_xxd (meta >= 8: $(atinge "$r_xxd" '>=' 8))"
 echo "  converte_prom / cp        = $r_cp (meta <= 2: $(atinge "$r_cp" '<=' 2))"
+echo "  xxd -p sem quebras / converte_prom --para-hex = $r_xxd_p"
 
 # Peak resident memory, as the kernel counts it for the process.
-pico() { /usr/bin/time -f %M "$prog" "$1" saida_pico.bin 2>&1 >/dev/null | tail -1; }
-p2=$(pico pequena.hex)
-p200=$(pico entrada.hex)
-rm -f saida_pico.bin
-diferenca=$((p200 > p2 ? p200 - p2 : p2 - p200))
-meta=$([ $diferenca -le 1024 ] && echo "meta atingida" || echo "meta NÃO atingida")
-echo "memória de pico de converte_prom: 2 MB -> $p2 KB, 200 MB -> $p200 KB," \
-  "diferença $diferenca KB (meta <= 1024 KB: $meta)"
+pico() { /usr/bin/time -f %M "$prog" "$@" saida_pico 2>&1 >/dev/null | tail -1; }
+memoria() {
+  local rotulo=$1 pequena=$2 grande=$3 p g diferenca meta
+  shift 3
+  p=$(pico "$@" "$pequena")
+  g=$(pico "$@" "$grande")
+  diferenca=$((g > p ? g - p : p - g))
+  meta=$([ $diferenca -le 1024 ] && echo "meta atingida" || echo "meta NÃO atingida")
+  echo "memória de pico de $rotulo: $p KB e $g KB, diferença $diferenca KB (meta <= 1024 KB: $meta)"
+}
+memoria "converte_prom (2 MB e 200 MB de texto)" pequena.hex entrada.hex
+memoria "converte_prom --para-hex (1 MB e 100 MB de bytes)" pequeno.bin esperado.bin --para-hex
+rm -f saida_pico

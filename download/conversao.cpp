@@ -1,5 +1,5 @@
 // The conversion of a PROM hex file into "lista.bin": one byte for each pair of characters,
-// by the digit-value rule, whatever the characters are.
+// by the digit-value rule, whatever the characters are; and its inverse, two digits a byte.
 #include "download/conversao.h"
 
 #include <array>
@@ -48,6 +48,18 @@ void converte_arquivo(FILE *arq1, FILE *arq2) {
     // high four; a carry out of the eighth bit is dropped.
     byte = (signed char)(unsigned char)(16u * (unsigned char)msn + (unsigned char)lsn);
     if (grava_byte((unsigned char)byte, arq2) == EOF) return;
+  }
+}
+
+// A line break in a PROM hex file would become a wrong byte, so none is ever written.
+static const char digitoshex[] = "0123456789ABCDEF";
+
+void converte_para_hex(FILE *arq1, FILE *arq2) {
+  int c;
+
+  while ((c = le_byte(arq1)) != EOF) {
+    if (grava_byte(digitoshex[(unsigned)c >> 4], arq2) == EOF) return;
+    if (grava_byte(digitoshex[(unsigned)c & 15], arq2) == EOF) return;
   }
 }
 

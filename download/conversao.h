@@ -1,5 +1,5 @@
-// The conversion of a PROM hex file into the raw bytes of "lista.bin", and the check of a
-// PROM hex file's form that converte_prom offers. Portable: two C byte streams, nothing else.
+// The conversion of a PROM hex file into the raw bytes of "lista.bin", its inverse, and the
+// check of a PROM hex file's form that converte_prom offers. Portable: two C byte streams.
 #ifndef CARREGA_CONVERSAO_H
 #define CARREGA_CONVERSAO_H
 
@@ -16,6 +16,13 @@ enum { TAMANHO_BUFFER_FLUXO = 64 * 1024 };
 // (end or error) and at the first failed write; the caller tells them apart with ferror.
 // It neither opens nor closes the streams.
 void converte_arquivo(FILE *arq1, FILE *arq2);
+
+// The inverse, for making a PROM hex file from raw bytes: reads arq1 from where it stands to
+// its end and writes each byte to arq2 as two upper-case hexadecimal digits, the high one
+// first, with no separator and no line end, so that converte_arquivo gives the same bytes
+// back. It stops at the first read that delivers no byte and at the first failed write;
+// the caller tells them apart with ferror. It neither opens nor closes the streams.
+void converte_para_hex(FILE *arq1, FILE *arq2);
 
 // What verifica_formato finds.
 enum {

@@ -149,6 +149,91 @@ TEST(Conversao, NaoAbreNemFechaOsFluxos) {
   fclose(arq2);
 }
 
+// Raw bytes into a PROM hex file: two upper-case digits a byte, nothing between them.
+TEST(ParaHex, Exemplos) {
+  const exemplo exemplos[] = {
+      {"vazio", "", ""},
+      {"um byte", "\x3A", "3A"},
+      {"NUL", std::string(1, '\0'), "00"},
+      {"letras maiusculas", "\x0a\xff\xab", "0AFFAB"},
+      {"quebras de linha viram digitos", "\r\n", "0D0A"},
+  };
+  for (const exemplo &e : exemplos) {
+    FILE *arq1 = fluxo_com(e.entrada);
+    FILE *arq2 = tmpfile();
+    ASSERT_TRUE(arq1 && arq2);
+    converte_para_hex(arq1, arq2);
+    EXPECT_FALSE(ferror(arq1) || ferror(arq2)) << e.nome;
+    EXPECT_EQ(conteudo(arq2), e.saida) << e.nome;
+    fclose(arq1);
+    fclose(arq2);
+  }
+}
+
+// The round trip with the stream buffers converte_prom uses: every byte value, and sizes
+// on both sides of where the input buffer (B bytes) and the output buffer (B / 2 bytes in,
+// B digits out) fill up. What comes out is well formed and converts back to the same bytes.
+TEST(ParaHex, IdaEVolta) {
+  const size_t b = TAMANHO_BUFFER_FLUXO;
+  const size_t tamanhos[] = {0, 1, 2, 255, 256, 257, b / 2 - 1, b / 2, b / 2 + 1, b - 1, b, b + 1, 2 * b + 3};
+  static char buf1[TAMANHO_BUFFER_FLUXO], buf2[TAMANHO_BUFFER_FLUXO];
+  for (size_t n : tamanhos) {
+    std::string bytes;
+    for (size_t i = 0; i < n; i++) bytes += (char)((i * 167 + i / 256) & 0xFF);
+    std::string texto;
+    {
+      FILE *arq1 = fluxo_com(bytes);
+      FILE *arq2 = tmpfile();
+      ASSERT_TRUE(arq1 && arq2);
+      setvbuf(arq1, buf1, _IOFBF, sizeof buf1);
+      setvbuf(arq2, buf2, _IOFBF, sizeof buf2);
+      converte_para_hex(arq1, arq2);
+      ASSERT_FALSE(ferror(arq1) || ferror(arq2)) << n;
+      texto = conteudo(arq2);
+      fclose(arq1);
+      fclose(arq2);
+    }
+    ASSERT_EQ(texto.size(), 2 * n);
+    for (size_t i = 0; i < n; i++) {
+      char par[3];
+      snprintf(par, sizeof par, "%02X", (unsigned)(unsigned char)bytes[i]);
+      ASSERT_EQ(texto.substr(2 * i, 2), par) << "n = " << n << ", byte " << i;
+    }
+
+    FILE *f = fluxo_com(texto);
+    ASSERT_TRUE(f);
+    unsigned long long posicao;
+    int valor;
+    EXPECT_EQ(verifica_formato(f, &posicao, &valor), FORMATO_CORRETO) << n;
+    EXPECT_EQ(posicao, 2 * n);
+    fclose(f);
+    EXPECT_TRUE(converte(texto) == bytes) << "n = " << n << ": a volta deu outros bytes";
+  }
+}
+
+// A failed read ends it as the end does; a failed write stops it before the input's end.
+TEST(ParaHex, Falhas) {
+  FILE *arq1 = fopen("/", "rb");
+  FILE *arq2 = tmpfile();
+  ASSERT_TRUE(arq1 && arq2);
+  converte_para_hex(arq1, arq2);
+  EXPECT_TRUE(ferror(arq1));
+  EXPECT_EQ(conteudo(arq2), "");
+  fclose(arq1);
+  fclose(arq2);
+
+  std::string entrada(4 << 20, '\x5A');
+  arq1 = fluxo_com(entrada);
+  arq2 = fopen("/dev/full", "wb");
+  ASSERT_TRUE(arq1 && arq2);
+  converte_para_hex(arq1, arq2);
+  EXPECT_TRUE(ferror(arq2));
+  EXPECT_FALSE(ferror(arq1));
+  EXPECT_LT(ftell(arq1), (long)entrada.size());
+  fclose(arq1);
+  fclose(arq2);
+}
+
 struct caso_formato {
   std::string entrada;
   int resultado;

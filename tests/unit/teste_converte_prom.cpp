@@ -1,12 +1,23 @@
 // converte_prom as a user scripts it: arguments, exit codes, messages and the files it leaves.
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include "download/conversao.h"
 
 // A temporary folder per test, where the tool runs; removed at the end.
 class ConverteProm : public ::testing::Test {
@@ -18,7 +29,10 @@ class ConverteProm : public ::testing::Test {
     ASSERT_TRUE(mkdtemp(modelo));
     pasta = modelo;
   }
-  void TearDown() override { system(("rm -rf '" + pasta + "'").c_str()); }
+  void TearDown() override {
+    for (const std::string &nome : imutaveis) muda_imutavel(nome, false);
+    system(("rm -rf '" + pasta + "'").c_str());
+  }
 
   std::string caminho(const std::string &nome) { return pasta + "/" + nome; }
 
@@ -55,11 +69,108 @@ class ConverteProm : public ::testing::Test {
     le(".erros", &erros);
     return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
   }
+
+  // Runs the tool without a shell, for what a shell cannot give it: standard input from the
+  // descriptor entrada, another user (uid, with the same group number), a limit on the size
+  // of the files it writes (its writes beyond it fail).
+  struct como {
+    int entrada = -1;   // -1: /dev/null
+    uid_t usuario = 0;  // 0: as the test runs
+    rlim_t limite = 0;  // 0: none
+  };
+  int roda(const std::vector<std::string> &argumentos, const como &c) {
+    pid_t filho = fork();
+    if (filho == 0) {
+      if (chdir(pasta.c_str()) != 0) _exit(126);
+      int entrada = c.entrada >= 0 ? c.entrada : open("/dev/null", O_RDONLY);
+      int out = open(".saida", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      int err = open(".erros", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      if (entrada < 0 || out < 0 || err < 0) _exit(126);
+      dup2(entrada, 0);
+      dup2(out, 1);
+      dup2(err, 2);
+      if (c.usuario && (setgroups(0, NULL) != 0 || setgid(c.usuario) != 0 || setuid(c.usuario) != 0))
+        _exit(126);
+      if (c.limite) {
+        signal(SIGXFSZ, SIG_IGN);  // an ignored signal stays ignored across exec
+        struct rlimit limite = {c.limite, c.limite};
+        if (setrlimit(RLIMIT_FSIZE, &limite) != 0) _exit(126);
+      }
+      std::vector<char *> argv;
+      argv.push_back((char *)CONVERTE_PROM);
+      for (const std::string &a : argumentos) argv.push_back((char *)a.c_str());
+      argv.push_back(NULL);
+      execv(CONVERTE_PROM, argv.data());
+      _exit(127);
+    }
+    int estado = 0;
+    waitpid(filho, &estado, 0);
+    le(".saida", &saida);
+    le(".erros", &erros);
+    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+  }
+
+  // The names in a folder of the test, sorted, without the captures of what the tool printed:
+  // a temporary file left behind shows up here.
+  std::vector<std::string> nomes(const std::string &sub = ".") {
+    std::vector<std::string> r;
+    DIR *d = opendir(caminho(sub).c_str());
+    if (!d) return r;
+    while (struct dirent *e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n != "." && n != ".." && n != ".saida" && n != ".erros") r.push_back(n);
+    }
+    closedir(d);
+    std::sort(r.begin(), r.end());
+    return r;
+  }
+
+  std::string ligacao(const std::string &nome) {
+    char alvo[4096];
+    ssize_t n = readlink(caminho(nome).c_str(), alvo, sizeof alvo);
+    return n < 0 ? "<não é ligação>" : std::string(alvo, (size_t)n);
+  }
+
+  mode_t modo(const std::string &nome) {
+    struct stat info;
+    return stat(caminho(nome).c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+  }
+
+  // The immutable attribute, which not even root can write through; false when the file
+  // system has no such attribute.
+  std::vector<std::string> imutaveis;
+  bool muda_imutavel(const std::string &nome, bool ligado) {
+    int fd = open(caminho(nome).c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    int atributos = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &atributos) == 0;
+    atributos = ligado ? atributos | FS_IMMUTABLE_FL : atributos & ~FS_IMMUTABLE_FL;
+    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &atributos) == 0;
+    close(fd);
+    if (ok && ligado) imutaveis.push_back(nome);
+    return ok;
+  }
 };
 
+// A user other than root for the cases where root would write anyway.
+static const uid_t OUTRO_USUARIO = 65534;
+
 TEST_F(ConverteProm, ArgumentosErradosDaoUsoECodigo2) {
-  const char *casos[] = {"",         "a.hex",         "a.hex b.bin c.bin", "--verifica", "--verifica a b",
-                         "-x a.hex", "a.hex --ajuda", "--verifica -q"};
+  const char *casos[] = {"",
+                         "a.hex",
+                         "a.hex b.bin c.bin",
+                         "--verifica",
+                         "--verifica a b",
+                         "-x a.hex",
+                         "a.hex --ajuda",
+                         "--verifica -q",
+                         "--para-hex",
+                         "--para-hex a.hex",
+                         "--para-hex a.hex b.bin c.bin",
+                         "--para-hex -q b.bin",
+                         "--para-hex a.hex --q",
+                         "a.hex --para-hex b.bin",
+                         "--para-hex --verifica a.hex"};
   escreve("a.hex", "3A");
   for (const char *c : casos) {
     EXPECT_EQ(executa(c), 2) << c;
@@ -98,37 +209,94 @@ TEST_F(ConverteProm, EntradaESaidaPadrao) {
   EXPECT_EQ(bytes, "ABC");
 }
 
+// Both directions fail the same way; each case runs in both.
+static const char *const MODOS[] = {"", "--para-hex "};
+
 TEST_F(ConverteProm, EntradaQueNaoAbre) {
-  EXPECT_EQ(executa("falta.hex lista.bin"), 1);
-  EXPECT_NE(erros.find("falta.hex"), std::string::npos) << erros;
-  EXPECT_FALSE(existe("lista.bin"));
+  for (const char *modo : MODOS) {
+    EXPECT_EQ(executa(std::string(modo) + "falta.hex lista.bin"), 1) << modo;
+    EXPECT_NE(erros.find("falta.hex"), std::string::npos) << erros;
+    EXPECT_FALSE(existe("lista.bin")) << modo;
+  }
 }
 
 TEST_F(ConverteProm, SaidaQueNaoSeCria) {
   escreve("a.hex", "3A");
-  EXPECT_EQ(executa("a.hex nao/existe.bin"), 1);
-  EXPECT_NE(erros.find("nao/existe.bin"), std::string::npos) << erros;
+  for (const char *modo : MODOS) {
+    EXPECT_EQ(executa(std::string(modo) + "a.hex nao/existe.bin"), 1) << modo;
+    EXPECT_NE(erros.find("nao/existe.bin"), std::string::npos) << erros;
+  }
 }
 
-// A directory opens for reading here, but every read fails: an incomplete output stays not.
-TEST_F(ConverteProm, ErroDeLeituraApagaASaida) {
-  ASSERT_EQ(mkdir(caminho("pasta.hex").c_str(), 0755), 0);
-  escreve("lista.bin", "antigo");
-  EXPECT_EQ(executa("pasta.hex lista.bin"), 1);
-  EXPECT_NE(erros.find("pasta.hex"), std::string::npos) << erros;
-  EXPECT_FALSE(existe("lista.bin"));
-}
-
-// A full disk: the message names the output; the device itself is never removed.
+// A full disk: the message names the output; a device is written in place, through its
+// link, which stays; the device itself is never removed or replaced.
 TEST_F(ConverteProm, DiscoCheio) {
   escreve("a.hex", std::string(1 << 20, 'A'));
   ASSERT_EQ(symlink("/dev/full", caminho("cheio.bin").c_str()), 0);
-  EXPECT_EQ(executa("a.hex cheio.bin"), 1);
-  EXPECT_NE(erros.find("cheio.bin"), std::string::npos) << erros;
+  const std::vector<std::string> antes = nomes();
+  for (const char *modo : MODOS) {
+    EXPECT_EQ(executa(std::string(modo) + "a.hex cheio.bin"), 1) << modo;
+    EXPECT_NE(erros.find("erro ao gravar cheio.bin"), std::string::npos) << erros;
+    struct stat info;
+    ASSERT_EQ(stat("/dev/full", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_EQ(ligacao("cheio.bin"), "/dev/full");
+    EXPECT_EQ(nomes(), antes) << modo;
+    EXPECT_EQ(executa(std::string(modo) + "a.hex - >/dev/full"), 1) << modo;
+  }
+}
+
+// A FIFO is written in place, as a device is: the reader gets the bytes, the FIFO stays.
+// The reader gives up after a while, should the tool never open the FIFO.
+TEST_F(ConverteProm, FifoNoLugar) {
+  escreve("a.hex", "414243");
+  ASSERT_EQ(mkfifo(caminho("saida.fifo").c_str(), 0644), 0);
+  std::string linha = "cd '" + pasta +
+                      "' && { timeout 20 cat saida.fifo >recebido & '" CONVERTE_PROM
+                      "' a.hex saida.fifo; r=$?; wait; exit $r; }";
+  int r = system(linha.c_str());
+  ASSERT_TRUE(WIFEXITED(r));
+  EXPECT_EQ(WEXITSTATUS(r), 0);
+  std::string recebido;
+  ASSERT_TRUE(le("recebido", &recebido));
+  EXPECT_EQ(recebido, "ABC");
   struct stat info;
-  ASSERT_EQ(stat("/dev/full", &info), 0);
-  EXPECT_TRUE(S_ISCHR(info.st_mode));
-  EXPECT_EQ(executa("a.hex - >/dev/full"), 1);
+  ASSERT_EQ(lstat(caminho("saida.fifo").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_EQ(nomes(), (std::vector<std::string>{"a.hex", "recebido", "saida.fifo"}));
+}
+
+// A .bin made into a PROM hex file: two upper-case digits a byte, no line end, to a file or
+// to standard output, and from standard input.
+TEST_F(ConverteProm, ParaHex) {
+  escreve("a.bin", std::string("\x3A\x0a\xff\0", 4));
+  ASSERT_EQ(executa("--para-hex a.bin a.hex"), 0) << erros;
+  std::string texto;
+  ASSERT_TRUE(le("a.hex", &texto));
+  EXPECT_EQ(texto, "3A0AFF00");
+  EXPECT_EQ(erros, "");
+  ASSERT_EQ(executa("--para-hex a.bin -"), 0) << erros;
+  EXPECT_EQ(saida, "3A0AFF00");
+  ASSERT_EQ(executa("--para-hex - - <a.bin"), 0) << erros;
+  EXPECT_EQ(saida, "3A0AFF00");
+}
+
+// What --para-hex writes passes --verifica and converts back to the same bytes, for every
+// byte value and for sizes around the tool's stream buffers.
+TEST_F(ConverteProm, ParaHexIdaEVolta) {
+  const size_t b = TAMANHO_BUFFER_FLUXO;
+  const size_t tamanhos[] = {0, 1, b / 2, b - 1, b, b + 1, 3 * b + 7};
+  for (size_t n : tamanhos) {
+    std::string bytes;
+    for (size_t i = 0; i < n; i++) bytes += (char)((i * 101 + i / 256) & 0xFF);
+    escreve("ida.bin", bytes);
+    ASSERT_EQ(executa("--para-hex ida.bin ida.hex"), 0) << n << ": " << erros;
+    EXPECT_EQ(executa("--verifica ida.hex"), 0) << n << ": " << saida;
+    ASSERT_EQ(executa("ida.hex volta.bin"), 0) << n << ": " << erros;
+    std::string volta;
+    ASSERT_TRUE(le("volta.bin", &volta));
+    EXPECT_TRUE(volta == bytes) << "n = " << n << ": a volta deu outros bytes";
+  }
 }
 
 struct caso_verifica {
@@ -157,4 +325,247 @@ TEST_F(ConverteProm, Verifica) {
   EXPECT_EQ(executa("--verifica - <v.hex"), 1);
   EXPECT_EQ(executa("--verifica falta.hex"), 1);
   EXPECT_NE(erros.find("falta.hex"), std::string::npos) << erros;
+}
+
+// Input and output are one file, by name, by a link of either kind, or as standard input or
+// output: refused before anything is opened for writing, in both directions.
+TEST_F(ConverteProm, MesmoArquivoRecusado) {
+  escreve("a.hex", "3A5B");
+  ASSERT_EQ(link(caminho("a.hex").c_str(), caminho("dura.hex").c_str()), 0);
+  ASSERT_EQ(symlink("a.hex", caminho("ligacao.hex").c_str()), 0);
+  ASSERT_EQ(symlink("ligacao.hex", caminho("ligacao2.hex").c_str()), 0);
+  ASSERT_EQ(mkdir(caminho("sub").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("../a.hex", caminho("sub/volta.hex").c_str()), 0);
+  struct caso {
+    const char *argumentos, *nomes;
+  };
+  const caso casos[] = {
+      {"a.hex a.hex", "a.hex"},
+      {"a.hex ./a.hex", "a.hex e ./a.hex"},
+      {"a.hex dura.hex", "a.hex e dura.hex"},
+      {"dura.hex a.hex", "dura.hex e a.hex"},
+      {"a.hex ligacao.hex", "a.hex e ligacao.hex"},
+      {"ligacao.hex a.hex", "ligacao.hex e a.hex"},
+      {"a.hex ligacao2.hex", "a.hex e ligacao2.hex"},
+      {"a.hex sub/volta.hex", "a.hex e sub/volta.hex"},
+      {"a.hex - >>a.hex", "a.hex e saída padrão"},
+      {"- a.hex <a.hex", "entrada padrão e a.hex"},
+      {"- - <ligacao.hex >>dura.hex", "entrada padrão e saída padrão"},
+      {"--para-hex a.hex a.hex", "a.hex"},
+      {"--para-hex a.hex dura.hex", "a.hex e dura.hex"},
+      {"--para-hex a.hex ligacao.hex", "a.hex e ligacao.hex"},
+      {"--para-hex a.hex - >>a.hex", "a.hex e saída padrão"},
+  };
+  const std::vector<std::string> antes = nomes();
+  for (const caso &c : casos) {
+    EXPECT_EQ(executa(c.argumentos), 1) << c.argumentos;
+    EXPECT_EQ(erros, std::string("converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (") + c.nomes +
+                         "); nada foi alterado.\n")
+        << c.argumentos;
+    std::string bytes;
+    ASSERT_TRUE(le("a.hex", &bytes));
+    ASSERT_EQ(bytes, "3A5B") << c.argumentos;
+    EXPECT_EQ(nomes(), antes) << c.argumentos;
+    EXPECT_EQ(ligacao("ligacao.hex"), "a.hex");
+  }
+}
+
+// An existing output is replaced whole and keeps its mode and owner; a new one gets the mode
+// that the umask leaves, as any new file. No temporary file stays behind.
+TEST_F(ConverteProm, SaidaSubstituidaComSeuModo) {
+  struct caso {
+    int antigo;  // mode of the existing output, -1 for none
+    mode_t mascara, esperado;
+  };
+  const caso casos[] = {
+      {0640, 022, 0640}, {0604, 077, 0604}, {0755, 0, 0755}, {-1, 022, 0644}, {-1, 077, 0600}};
+  escreve("a.hex", "0102");
+  for (const caso &c : casos) {
+    unlink(caminho("lista.bin").c_str());
+    if (c.antigo >= 0) {
+      escreve("lista.bin", std::string(1000, 'x'));
+      ASSERT_EQ(chmod(caminho("lista.bin").c_str(), (mode_t)c.antigo), 0);
+      if (geteuid() == 0) {
+        ASSERT_EQ(chown(caminho("lista.bin").c_str(), OUTRO_USUARIO, OUTRO_USUARIO), 0);
+      }
+    }
+    mode_t anterior = umask(c.mascara);
+    int r = executa("a.hex lista.bin");
+    umask(anterior);
+    ASSERT_EQ(r, 0) << erros;
+    std::string bytes;
+    ASSERT_TRUE(le("lista.bin", &bytes));
+    EXPECT_EQ(bytes, std::string("\x01\x02"));
+    EXPECT_EQ(modo("lista.bin"), c.esperado) << std::oct << c.antigo << " " << c.mascara;
+    struct stat info;
+    ASSERT_EQ(stat(caminho("lista.bin").c_str(), &info), 0);
+    if (c.antigo >= 0 && geteuid() == 0) {
+      EXPECT_EQ(info.st_uid, OUTRO_USUARIO);
+    }
+    EXPECT_EQ(nomes(), (std::vector<std::string>{"a.hex", "lista.bin"}));
+  }
+}
+
+// An output reached through symbolic links: the links stay as they were and the file they
+// end at is replaced, or made when it does not exist yet; a relative target is taken from
+// its link's own folder.
+TEST_F(ConverteProm, SaidaPorLigacao) {
+  ASSERT_EQ(mkdir(caminho("sub").c_str(), 0755), 0);
+  escreve("sub/alvo.bin", "antigo");
+  escreve("alvo2.bin", "antigo");
+  struct caso {
+    const char *ligacao, *aponta, *alvo;  // an empty aponta: the absolute name of alvo
+  };
+  const caso casos[] = {
+      {"lista.bin", "sub/alvo.bin", "sub/alvo.bin"},
+      {"lig1.bin", "lista.bin", "sub/alvo.bin"},  // a chain: lig1.bin -> lista.bin -> sub/alvo.bin
+      {"sub/lig.bin", "../alvo2.bin", "alvo2.bin"},
+      {"nova.bin", "sub/nova-alvo.bin", "sub/nova-alvo.bin"},
+      {"abs.bin", "", "sub/abs-alvo.bin"},
+  };
+  int i = 0;
+  for (const caso &c : casos) {
+    std::string aponta = *c.aponta ? c.aponta : caminho(c.alvo);
+    ASSERT_EQ(symlink(aponta.c_str(), caminho(c.ligacao).c_str()), 0) << c.ligacao;
+    const char byte = (char)(0x41 + i++);  // another content each time
+    char texto[3];
+    snprintf(texto, sizeof texto, "%02X", (unsigned)byte);
+    escreve("a.hex", texto);
+    ASSERT_EQ(executa(std::string("a.hex ") + c.ligacao), 0) << c.ligacao << ": " << erros;
+    EXPECT_EQ(ligacao(c.ligacao), aponta) << c.ligacao;
+    std::string bytes;
+    ASSERT_TRUE(le(c.alvo, &bytes)) << c.alvo;
+    EXPECT_EQ(bytes, std::string(1, byte)) << c.ligacao;
+  }
+  EXPECT_EQ(nomes(), (std::vector<std::string>{"a.hex", "abs.bin", "alvo2.bin", "lig1.bin", "lista.bin",
+                                               "nova.bin", "sub"}));
+  EXPECT_EQ(nomes("sub"), (std::vector<std::string>{"abs-alvo.bin", "alvo.bin", "lig.bin", "nova-alvo.bin"}));
+}
+
+// A conversion that fails part-way leaves an existing output byte for byte as it was, and
+// makes none where there was none; the temporary file is removed. The reads fail part-way
+// from a pipe that runs dry without an end (non-blocking), or at once on a directory; the
+// writes fail part-way once the temporary file reaches the size limit.
+TEST_F(ConverteProm, FalhaNoMeioDeixaASaidaAnterior) {
+  const std::string texto(600000, '7');
+  escreve("a.hex", texto);
+  ASSERT_EQ(mkdir(caminho("pasta.hex").c_str(), 0755), 0);
+  enum { PIPE_SEM_FIM, PASTA, LIMITE };
+  struct caso {
+    int falha;
+    const char *modo, *mensagem;
+  };
+  const caso casos[] = {
+      {PIPE_SEM_FIM, "", "erro de leitura em entrada padrão"},
+      {PIPE_SEM_FIM, "--para-hex", "erro de leitura em entrada padrão"},
+      {PASTA, "", "erro de leitura em pasta.hex"},
+      {PASTA, "--para-hex", "erro de leitura em pasta.hex"},
+      {LIMITE, "", "erro ao gravar lista.bin"},
+      {LIMITE, "--para-hex", "erro ao gravar lista.bin"},
+  };
+  for (const caso &c : casos) {
+    for (bool anterior : {true, false}) {
+      std::string contexto =
+          std::string(c.mensagem) + " " + c.modo + (anterior ? ", com saída anterior" : "");
+      unlink(caminho("lista.bin").c_str());
+      if (anterior) {
+        escreve("lista.bin", "antigo\r\n");
+        ASSERT_EQ(chmod(caminho("lista.bin").c_str(), 0640), 0);
+      }
+      const std::vector<std::string> antes = nomes();
+      std::vector<std::string> argumentos;
+      if (*c.modo) argumentos.push_back(c.modo);
+      como jeito;
+      int canos[2] = {-1, -1};
+      if (c.falha == PIPE_SEM_FIM) {
+        // More than half of the text is read and converted before the pipe runs dry.
+        ASSERT_EQ(pipe(canos), 0);
+        ASSERT_GE(fcntl(canos[1], F_SETPIPE_SZ, 1 << 20), (int)texto.size());
+        ASSERT_EQ(write(canos[1], texto.data(), texto.size()), (ssize_t)texto.size());
+        ASSERT_EQ(fcntl(canos[0], F_SETFL, O_NONBLOCK), 0);
+        jeito.entrada = canos[0];
+        argumentos.push_back("-");
+      } else {
+        argumentos.push_back(c.falha == PASTA ? "pasta.hex" : "a.hex");
+        if (c.falha == LIMITE) jeito.limite = 100000;
+      }
+      argumentos.push_back("lista.bin");
+      int r = roda(argumentos, jeito);
+      if (canos[0] >= 0) close(canos[0]), close(canos[1]);
+      EXPECT_EQ(r, 1) << contexto;
+      EXPECT_NE(erros.find(std::string("converte_prom: ") + c.mensagem), std::string::npos)
+          << contexto << ": " << erros;
+      EXPECT_NE(erros.find(anterior ? "lista.bin não foi alterado" : "lista.bin não foi criado"),
+                std::string::npos)
+          << contexto << ": " << erros;
+      std::string bytes;
+      if (anterior) {
+        ASSERT_TRUE(le("lista.bin", &bytes)) << contexto;
+        EXPECT_EQ(bytes, "antigo\r\n") << contexto;
+        EXPECT_EQ(modo("lista.bin"), 0640u) << contexto;
+      } else {
+        EXPECT_FALSE(existe("lista.bin")) << contexto;
+      }
+      EXPECT_EQ(nomes(), antes) << contexto;
+    }
+  }
+}
+
+// An output that exists but cannot be replaced is an error that names it, and nothing
+// changes: a read-only file, and a file in a folder where no file can be made, for a user
+// other than root (root writes them anyway); an immutable file, for root too; and a
+// directory in the way.
+TEST_F(ConverteProm, SaidaQueNaoSePodeSubstituir) {
+  const uid_t usuario = geteuid() == 0 ? OUTRO_USUARIO : 0;
+  const uid_t dono = geteuid() == 0 ? OUTRO_USUARIO : geteuid();
+  ASSERT_EQ(chown(pasta.c_str(), dono, dono), 0);
+  escreve("a.hex", "3A5B");
+  escreve("somente.bin", "antigo");
+  ASSERT_EQ(chown(caminho("somente.bin").c_str(), dono, dono), 0);
+  ASSERT_EQ(chmod(caminho("somente.bin").c_str(), 0444), 0);
+  ASSERT_EQ(mkdir(caminho("fechada").c_str(), 0755), 0);
+  escreve("fechada/lista.bin", "antigo");
+  ASSERT_EQ(chown(caminho("fechada/lista.bin").c_str(), dono, dono), 0);
+  ASSERT_EQ(chmod(caminho("fechada").c_str(), 0555), 0);
+  ASSERT_EQ(mkdir(caminho("pasta.bin").c_str(), 0755), 0);
+  escreve("imutavel.bin", "antigo");
+  const bool imutavel = geteuid() == 0 && muda_imutavel("imutavel.bin", true);
+  if (!imutavel) printf("(sem o atributo imutável aqui: o caso de imutavel.bin fica de fora)\n");
+
+  struct caso {
+    const char *saida, *mensagem;
+    uid_t usuario;
+    bool valido;
+  };
+  const caso casos[] = {
+      {"somente.bin", "não é possível substituir somente.bin: Permission denied; nada foi alterado.", usuario,
+       true},
+      {"fechada/lista.bin",
+       "não é possível substituir fechada/lista.bin: Permission denied; nada foi alterado.", usuario, true},
+      {"imutavel.bin", "não é possível substituir imutavel.bin: Operation not permitted; nada foi alterado.",
+       0, imutavel},
+      {"pasta.bin", "não foi possível criar pasta.bin: Is a directory", 0, true},
+  };
+  const std::vector<std::string> antes = nomes();
+  for (const caso &c : casos) {
+    if (!c.valido) continue;
+    for (const char *modo : {"", "--para-hex"}) {
+      std::vector<std::string> argumentos;
+      if (*modo) argumentos.push_back(modo);
+      argumentos.push_back("a.hex");
+      argumentos.push_back(c.saida);
+      como jeito;
+      jeito.usuario = c.usuario;
+      EXPECT_EQ(roda(argumentos, jeito), 1) << c.saida << " " << modo;
+      EXPECT_EQ(erros, std::string("converte_prom: ") + c.mensagem + "\n") << c.saida << " " << modo;
+      std::string bytes;
+      if (std::string(c.saida) != "pasta.bin") {
+        ASSERT_TRUE(le(c.saida, &bytes));
+        EXPECT_EQ(bytes, "antigo") << c.saida << " " << modo;
+      }
+      EXPECT_EQ(nomes(), antes) << c.saida << " " << modo;
+      EXPECT_EQ(nomes("fechada"), std::vector<std::string>{"lista.bin"});
+      EXPECT_EQ(nomes("pasta.bin"), std::vector<std::string>{});
+    }
+  }
 }
