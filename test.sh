@@ -20,9 +20,9 @@ for preset in native-asan fuzz; do
   cmake --build --preset "$preset" -j "$nucleos"
 done
 
-echo "== unit tests under AddressSanitizer and UBSan =="
+echo "== testes unitários sob AddressSanitizer e UBSan =="
 ctest --preset native-asan -j "$nucleos"
-echo "== short fuzz runs =="
+echo "== rodadas curtas de fuzzing =="
 ctest --preset fuzz -j "$nucleos"
-echo "== unit tests, end-to-end cases under Wine (64 and 32 bits), demo =="
+echo "== testes unitários, casos de ponta a ponta no Wine (64 e 32 bits), demonstração, pacotes =="
 ctest --preset native -j "$nucleos"
