@@ -183,7 +183,7 @@ SEM_COBERTURA static void prepara_bloco(void) {
 
 // While the fill runs, the only bytes of the block it may touch are the names it must store
 // and their NULs: everything else is poisoned, so that any access to it, from the fill's
-// code or from the C library it calls, is reported where it happens.
+// own code or from the string and memory functions it calls, is reported where it happens.
 SEM_COBERTURA static void envenena_bloco(void) {
   ASAN_POISON_MEMORY_REGION(bloco, TAMANHO_BLOCO);
   for (size_t i = 0; i < numesperados; i++)
