@@ -4,7 +4,8 @@
 // findnext is called only on the search's own record and never after it reported the end;
 // the catalogue holds the first 1000 names under 200 characters, whole, in search order (a
 // longer name is left out: cut short it would name another file); the slot table points at
-// slot i of the block; and no byte of the block outside the used slots has changed.
+// slot i of the block; and no byte of the block but the stored names and their NULs has
+// changed.
 //
 // The input: two bytes give the number of names (0 to 1300), the next one the non-zero code
 // that ends the search, and the rest is read round and round: a byte gives the length of
@@ -12,27 +13,62 @@
 // name can hold somewhere, that is all but NUL and '/' (Windows allows fewer): NUL becomes
 // 0x01 and '/' becomes '_'. A name the set already holds is skipped, as a directory never
 // holds one twice.
+//
+// Each input is kept cheap: the names are spans of one buffer, told apart by a hash of
+// their span, and the block is taken and marked once. While the fill runs, every byte of
+// the block but the names it must store and their NULs is poisoned for AddressSanitizer,
+// so that any access there is reported where it happens; afterwards the used slots' tails
+// and the slot after them are compared with the mark, and only the names are put back.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include <string>
-#include <unordered_set>
-#include <vector>
+#include <sanitizer/asan_interface.h>
 
 #include "shell/busca.h"
 #include "shell/catalogo.h"
 
-static std::vector<std::string> nomes;  // the directory, in search order
-static size_t entregues;                // names handed out so far
-static int codigo_fim;                  // what the search returns once it has no name left
-static struct ffblk *registro;          // the record findfirst was given
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define COM_ASAN
+#endif
+#endif
+#ifndef COM_ASAN
+#error "fuzz_catalogo precisa do AddressSanitizer: ele marca os bytes que o preenchimento nao pode tocar"
+#endif
+
+enum { MAXIMO_NOMES = 1300, MAIOR_NOME = 255, TAMANHO_TABELA = 4096 };
+
+// The directory, in search order: name k is the comprimento[k] bytes of texto from
+// inicio[k] on. texto is the rest of the input, translated and read round and round for
+// MAIOR_NOME bytes past its end, so that every name lies whole in it.
+static unsigned char *texto;
+static uint64_t *prefixo;  // prefixo[i]: polynomial hash of texto[0 .. i)
+static size_t capacidade;  // of texto; grows with the longest input, never per name
+static uint32_t inicio[MAXIMO_NOMES];
+static uint8_t comprimento[MAXIMO_NOMES];
+static uint64_t hashes[MAXIMO_NOMES];
+static size_t numnomes;
+static uint16_t tabela[TAMANHO_TABELA];  // open addressing over the names: k + 1, 0 free
+
+// What the fill must store: the names under 200 characters, at most 1000 of them, and
+// which name of the directory is the 1000th one stored, when there is one.
+static uint16_t esperados[MAXIMO_ARQUIVOS];
+static size_t numesperados;
+static size_t milesimo;
+
+static size_t entregues;        // names handed out so far
+static int codigo_fim;          // what the search returns once it has no name left
+static struct ffblk *registro;  // the record findfirst was given
 static bool fim_relatado;
 static int chamadas_inicio;
 
+static const uint64_t BASE = 0x100000001b3ull;
+static uint64_t potencia[MAIOR_NOME + 1];  // BASE to the power i
+
 static void falha(const char *motivo) {
-  fprintf(stderr, "catalogo: %s (%zu nomes, %zu entregues, %d guardados)\n", motivo, nomes.size(), entregues,
+  fprintf(stderr, "catalogo: %s (%zu nomes, %zu entregues, %d guardados)\n", motivo, numnomes, entregues,
           numarquivos);
   abort();
 }
@@ -40,13 +76,14 @@ static void falha(const char *motivo) {
 // Puts the next name into ff_name, the bytes after its NUL set to something else than NUL,
 // so that a copy that read past the NUL would be seen in the slot.
 static int entrega(struct ffblk *atributos) {
-  if (entregues >= nomes.size()) {
+  if (entregues >= numnomes) {
     fim_relatado = true;
     return codigo_fim;
   }
-  const std::string &n = nomes[entregues++];
+  size_t k = entregues++;
   memset(atributos->ff_name, 0xEE, sizeof atributos->ff_name);
-  memcpy(atributos->ff_name, n.c_str(), n.size() + 1);
+  memcpy(atributos->ff_name, texto + inicio[k], comprimento[k]);
+  atributos->ff_name[comprimento[k]] = 0;
   return 0;
 }
 
@@ -68,75 +105,140 @@ int findnext(struct ffblk *atributos) {
 // through this file instead of through the catalogue.
 #define SEM_COBERTURA __attribute__((no_sanitize("coverage")))
 
+SEM_COBERTURA static void cresce_texto(size_t total) {
+  if (total <= capacidade) return;
+  texto = (unsigned char *)realloc(texto, total);
+  prefixo = (uint64_t *)realloc(prefixo, (total + 1) * sizeof *prefixo);
+  if (!texto || !prefixo) falha("sem memoria");
+  capacidade = total;
+}
+
+// True when the name of span a, c is already in the set; otherwise adds it as name numnomes.
+SEM_COBERTURA static bool ja_existe(size_t a, size_t c) {
+  uint64_t h = prefixo[a + c] - prefixo[a] * potencia[c];
+  size_t pos = (size_t)((h * 0x9E3779B97F4A7C15ull) >> 52);
+  for (; tabela[pos]; pos = (pos + 1) % TAMANHO_TABELA) {
+    size_t k = tabela[pos] - 1u;
+    if (hashes[k] != h || comprimento[k] != c) continue;
+    // The same start is the same name: the search read the input round once more.
+    if (inicio[k] == a || memcmp(texto + inicio[k], texto + a, c) == 0) return true;
+  }
+  tabela[pos] = (uint16_t)(numnomes + 1);
+  hashes[numnomes] = h;
+  inicio[numnomes] = (uint32_t)a;
+  comprimento[numnomes] = (uint8_t)c;
+  return false;
+}
+
 SEM_COBERTURA static void monta_pasta(const uint8_t *dados, size_t tamanho) {
-  nomes.clear();
+  numnomes = numesperados = 0;
+  milesimo = 0;
   codigo_fim = -1;
   if (tamanho < 3) return;
-  size_t quantos = (dados[0] | (size_t)dados[1] << 8) % 1301;
+  size_t quantos = (dados[0] | (size_t)dados[1] << 8) % (MAXIMO_NOMES + 1);
   codigo_fim = dados[2] ? (int)(int8_t)dados[2] : -1;
   const uint8_t *resto = dados + 3;
   size_t n = tamanho - 3;
-  if (!n) return;
-  std::unordered_set<std::string> vistos;
+  if (!n || !quantos) return;
+
+  size_t total = n + MAIOR_NOME;
+  cresce_texto(total);
+  prefixo[0] = 0;
+  for (size_t i = 0, j = 0; i < total; i++) {
+    unsigned char c = resto[j];
+    if (++j == n) j = 0;
+    texto[i] = c == 0 ? 0x01 : c == '/' ? '_' : c;
+    prefixo[i + 1] = prefixo[i] * BASE + texto[i];
+  }
+
+  memset(tabela, 0, sizeof tabela);
   size_t cursor = 0;
-  char nome[256];
   for (size_t k = 0; k < quantos; k++) {
-    size_t comprimento = 1 + resto[cursor] % 255;
+    size_t c = 1 + resto[cursor] % MAIOR_NOME;
     if (++cursor == n) cursor = 0;
-    for (size_t j = 0; j < comprimento; j++) {
-      unsigned char c = resto[cursor];
-      if (++cursor == n) cursor = 0;
-      nome[j] = c == 0 ? 0x01 : c == '/' ? '_' : (char)c;
+    size_t a = cursor;
+    cursor = (cursor + c) % n;
+    if (ja_existe(a, c)) continue;
+    if (c < TAMANHO_NOME && numesperados < MAXIMO_ARQUIVOS) {
+      esperados[numesperados++] = (uint16_t)numnomes;
+      if (numesperados == MAXIMO_ARQUIVOS) milesimo = numnomes;
     }
-    std::string s(nome, comprimento);
-    if (vistos.insert(s).second) nomes.push_back(s);
+    numnomes++;
   }
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho) {
-  monta_pasta(dados, tamanho);
-  entregues = 0;
-  registro = NULL;
-  fim_relatado = false;
-  chamadas_inicio = 0;
+// The block as start-up takes it: once, every byte marked so that a stray write shows. The
+// mark never holds NUL nor the 0xEE that entrega puts after a name's NUL.
+static unsigned char *bloco;
+static unsigned char marca[TAMANHO_BLOCO];
 
-  // The block as start-up takes it, every byte marked, so that a stray write shows.
-  static unsigned char marca[TAMANHO_BLOCO];
-  if (!marca[0])
-    for (size_t k = 0; k < TAMANHO_BLOCO; k++) marca[k] = (unsigned char)(k * 7 + 3);
-  unsigned char *bloco = (unsigned char *)malloc(TAMANHO_BLOCO);
+SEM_COBERTURA static void prepara_bloco(void) {
+  for (size_t k = 0; k < TAMANHO_BLOCO; k++) marca[k] = (unsigned char)(0x80 | ((k * 7 + 3) & 0x3F));
+  bloco = (unsigned char *)malloc(TAMANHO_BLOCO);
   if (!bloco) falha("sem memoria");
   memcpy(bloco, marca, TAMANHO_BLOCO);
-  superponteiro = (char *)bloco;
-  numarquivos = -1;
+  potencia[0] = 1;
+  for (size_t i = 1; i <= MAIOR_NOME; i++) potencia[i] = potencia[i - 1] * BASE;
+}
 
-  preenche_catalogo();
+// While the fill runs, the only bytes of the block it may touch are the names it must store
+// and their NULs: everything else is poisoned, so that any access to it, from the fill's
+// own code or from the string and memory functions it calls, is reported where it happens.
+SEM_COBERTURA static void envenena_bloco(void) {
+  ASAN_POISON_MEMORY_REGION(bloco, TAMANHO_BLOCO);
+  for (size_t i = 0; i < numesperados; i++)
+    ASAN_UNPOISON_MEMORY_REGION(bloco + TAMANHO_NOME * i, comprimento[esperados[i]] + 1u);
+}
 
-  std::vector<std::string> esperados;
-  for (const std::string &n : nomes)
-    if (n.size() < TAMANHO_NOME && esperados.size() < MAXIMO_ARQUIVOS) esperados.push_back(n);
-  if (numarquivos != (int)esperados.size()) falha("numero de nomes guardados diferente do esperado");
+SEM_COBERTURA static void confere(void) {
+  if (numarquivos != (int)numesperados) falha("numero de nomes guardados diferente do esperado");
   for (int i = 0; i < MAXIMO_ARQUIVOS; i++)
     if (promarquivo[i] != superponteiro + TAMANHO_NOME * i) falha("tabela de posicoes errada");
-  for (int i = 0; i < numarquivos; i++)
-    if (memcmp(promarquivo[i], esperados[i].c_str(), esperados[i].size() + 1) != 0)
+  for (size_t i = 0; i < numesperados; i++) {
+    size_t k = esperados[i], c = comprimento[k], base = TAMANHO_NOME * i;
+    if (memcmp(bloco + base, texto + inicio[k], c) != 0 || bloco[base + c] != 0)
       falha("nome guardado que nao e o da busca, inteiro e na ordem");
-  size_t usado = (size_t)numarquivos * TAMANHO_NOME;
-  if (memcmp(bloco + usado, marca + usado, TAMANHO_BLOCO - usado) != 0)
+    if (memcmp(bloco + base + c + 1, marca + base + c + 1, TAMANHO_NOME - c - 1) != 0)
+      falha("escrita depois do NUL de um nome");
+  }
+  // The slot after the last one used, where a fill that stored one name too many would
+  // have put it.
+  size_t seguinte = numesperados * TAMANHO_NOME;
+  if (seguinte < TAMANHO_BLOCO && memcmp(bloco + seguinte, marca + seguinte, TAMANHO_NOME) != 0)
     falha("escrita fora das posicoes usadas");
   if (strcmp(pathcompleto, "*.hex") != 0) falha("pathcompleto nao guarda mais \"*.hex\"");
   // The search goes on to its end, or fetches one name after the 1000th stored one and
   // drops it.
   if (!fim_relatado) {
     if (numarquivos != MAXIMO_ARQUIVOS) falha("busca abandonada antes do fim");
-    size_t milesimo = 0;
-    for (size_t k = 0, guardados = 0; k < nomes.size(); k++)
-      if (nomes[k].size() < TAMANHO_NOME && ++guardados == MAXIMO_ARQUIVOS) {
-        milesimo = k;
-        break;
-      }
     if (entregues != milesimo + 2) falha("busca parada fora do nome seguinte ao milesimo");
   }
-  free(bloco);
+}
+
+// Puts the mark back over the names stored, the only bytes the fill wrote.
+SEM_COBERTURA static void restaura_bloco(void) {
+  for (size_t i = 0; i < numesperados; i++)
+    memcpy(bloco + TAMANHO_NOME * i, marca + TAMANHO_NOME * i, comprimento[esperados[i]] + 1u);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho) {
+  if (!bloco) prepara_bloco();
+  monta_pasta(dados, tamanho);
+  entregues = 0;
+  registro = NULL;
+  fim_relatado = false;
+  chamadas_inicio = 0;
+  // What the fill must set itself, set to something else.
+  superponteiro = (char *)bloco;
+  numarquivos = -1;
+  memset(promarquivo, 0, sizeof promarquivo);
+  memset(pathcompleto, 'x', sizeof pathcompleto);
+
+  envenena_bloco();
+  preenche_catalogo();
+  ASAN_UNPOISON_MEMORY_REGION(bloco, TAMANHO_BLOCO);
+
+  confere();
+  restaura_bloco();
   return 0;
 }
