@@ -15,6 +15,7 @@ enum {
   NAO_E_PROGRAMA,
   ADMINISTRADOR,
   PASTA,
+  SEM_PASTA,
   SEM_CAUSA,
   OUTRA
 };
@@ -39,6 +40,8 @@ static const char *frase(int causa) {
       return "o programa exige direitos de administrador";
     case PASTA:
       return "é uma pasta, não um arquivo";
+    case SEM_PASTA:
+      return "a pasta não existe";
     case SEM_CAUSA:
       return "o sistema não informou a causa";
   }
@@ -46,9 +49,11 @@ static const char *frase(int causa) {
 }
 
 // What the attributes tell comes before the code: a folder opens as access denied (and a
-// program start on one fails with other codes too), a read-only file as access denied.
+// program start on one fails with other codes too), a read-only file as access denied, a
+// file in a folder that is not there as a path not found (or, under Wine, another code).
 static int pelo_alvo(int causa, int alvo) {
   if (alvo == ALVO_PASTA) return PASTA;
+  if (alvo == ALVO_SEM_PASTA) return SEM_PASTA;
   if (alvo == ALVO_SOMENTE_LEITURA && causa == ACESSO_NEGADO) return SOMENTE_LEITURA;
   return causa;
 }

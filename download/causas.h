@@ -7,8 +7,9 @@
 
 // What the name that failed turned out to be, when the caller looked at its attributes. A
 // folder explains any failure to use it as a file; a read-only file explains an access
-// denied when it was opened for writing.
-enum { ALVO_ARQUIVO, ALVO_PASTA, ALVO_SOMENTE_LEITURA };
+// denied when it was opened for writing; a name whose folder does not exist explains any
+// failure to open or make a file by it.
+enum { ALVO_ARQUIVO, ALVO_PASTA, ALVO_SOMENTE_LEITURA, ALVO_SEM_PASTA };
 
 // Room for every cause, its NUL included.
 enum { TAMANHO_CAUSA = 80 };

@@ -1,7 +1,8 @@
 // End-to-end cases of converte_prom.exe, run as a child process in the case's working
 // directory: the round trip of --para-hex, an input that is also the output (by name, link
 // or standard output), outputs replaced only when the whole conversion succeeded, outputs
-// that cannot be replaced, and devices written in place.
+// that cannot be replaced, devices written in place, the causes that the messages give,
+// and messages read back from a console as it shows them.
 #include <windows.h>
 
 #include <stdio.h>
@@ -19,19 +20,14 @@ static std::string erros;
 
 static const char *const ARQUIVO_ERROS = "converte.erros";
 
-// Runs converte_prom.exe with argumentos, waits for it and returns its exit code. Its
-// standard input comes from entrada (NULL: NUL); its standard output goes to saida, appended
-// to as ">>" does, or to NUL; its standard error is kept in erros.
-static DWORD converte(const std::string &argumentos, const char *entrada = NULL, const char *saida = NULL) {
-  SECURITY_ATTRIBUTES herda = {sizeof herda, NULL, TRUE};
-  const DWORD partilha = FILE_SHARE_READ | FILE_SHARE_WRITE;
-  HANDLE in = CreateFileA(entrada ? entrada : "NUL", GENERIC_READ, partilha, &herda, OPEN_EXISTING, 0, NULL);
-  HANDLE out = CreateFileA(saida ? saida : "NUL", GENERIC_WRITE, partilha, &herda, OPEN_ALWAYS, 0, NULL);
-  HANDLE err = CreateFileA(ARQUIVO_ERROS, GENERIC_WRITE, partilha, &herda, CREATE_ALWAYS, 0, NULL);
-  if (in == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE)
-    FALHA("não consegui preparar as entradas e saídas de converte_prom.exe");
-  SetFilePointer(out, 0, NULL, FILE_END);
+static SECURITY_ATTRIBUTES herda = {sizeof herda, NULL, TRUE};
+static const DWORD PARTILHA = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
+// Runs converte_prom.exe with argumentos and the three standard handles given, which it
+// inherits, waits for it and returns its exit code. descritores, when given, is the C
+// runtime's own record of inherited descriptors, which the start-up record carries.
+static DWORD executa_converte(const std::string &argumentos, HANDLE in, HANDLE out, HANDLE err,
+                              std::vector<BYTE> *descritores = NULL) {
   std::string exe = pasta_programas() + "\\converte_prom.exe";
   std::string linha = "converte_prom.exe " + argumentos;
   std::vector<char> cmd(linha.begin(), linha.end());
@@ -43,12 +39,13 @@ static DWORD converte(const std::string &argumentos, const char *entrada = NULL,
   si.hStdInput = in;
   si.hStdOutput = out;
   si.hStdError = err;
+  if (descritores) {
+    si.cbReserved2 = (WORD)descritores->size();
+    si.lpReserved2 = descritores->data();
+  }
   PROCESS_INFORMATION pi;
   if (!CreateProcessA(exe.c_str(), cmd.data(), NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi))
     FALHA("não consegui iniciar %s (erro %lu)", exe.c_str(), (unsigned long)GetLastError());
-  CloseHandle(in);
-  CloseHandle(out);
-  CloseHandle(err);
   if (WaitForSingleObject(pi.hProcess, 30000) != WAIT_OBJECT_0) {
     TerminateProcess(pi.hProcess, 1);
     FALHA("converte_prom.exe %s não terminou em 30 s", argumentos.c_str());
@@ -57,6 +54,23 @@ static DWORD converte(const std::string &argumentos, const char *entrada = NULL,
   GetExitCodeProcess(pi.hProcess, &codigo);
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
+  return codigo;
+}
+
+// Runs converte_prom.exe with argumentos and returns its exit code. Its standard input
+// comes from entrada (NULL: NUL); its standard output goes to saida, appended to as ">>"
+// does, or to NUL; its standard error is kept in erros.
+static DWORD converte(const std::string &argumentos, const char *entrada = NULL, const char *saida = NULL) {
+  HANDLE in = CreateFileA(entrada ? entrada : "NUL", GENERIC_READ, PARTILHA, &herda, OPEN_EXISTING, 0, NULL);
+  HANDLE out = CreateFileA(saida ? saida : "NUL", GENERIC_WRITE, PARTILHA, &herda, OPEN_ALWAYS, 0, NULL);
+  HANDLE err = CreateFileA(ARQUIVO_ERROS, GENERIC_WRITE, PARTILHA, &herda, CREATE_ALWAYS, 0, NULL);
+  if (in == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE)
+    FALHA("não consegui preparar as entradas e saídas de converte_prom.exe");
+  SetFilePointer(out, 0, NULL, FILE_END);
+  DWORD codigo = executa_converte(argumentos, in, out, err);
+  CloseHandle(in);
+  CloseHandle(out);
+  CloseHandle(err);
   if (!le_arquivo(ARQUIVO_ERROS, &erros)) FALHA("não li %s", ARQUIVO_ERROS);
   DeleteFileA(ARQUIVO_ERROS);
   anota("converte_prom.exe %s -> %lu %s", argumentos.c_str(), (unsigned long)codigo, erros.c_str());
@@ -172,25 +186,40 @@ CASO(converte_substitui_saida) {
   VERIFICA_IGUAL(junta(nomes()), "a.hex lista.bin nova.hex ");
 }
 
+// The system's code for a read of the first byte of nome, which has to fail.
+static DWORD codigo_da_leitura(const char *nome) {
+  HANDLE h = CreateFileA(nome, GENERIC_READ, PARTILHA, NULL, OPEN_EXISTING, 0, NULL);
+  if (h == INVALID_HANDLE_VALUE) FALHA("%s não abre (erro %lu)", nome, GetLastError());
+  char byte;
+  DWORD lidos;
+  BOOL leu = ReadFile(h, &byte, 1, &lidos, NULL);
+  DWORD codigo = GetLastError();
+  CloseHandle(h);
+  if (leu) FALHA("a leitura de %s não falhou", nome);
+  return codigo;
+}
+
 // A conversion whose input fails to read leaves an existing output byte for byte and makes
-// none where there was none. The input is a link to /proc/self/mem, which opens but fails
-// at its first byte.
+// none where there was none; the message gives the system's code, which has no phrase of
+// its own (not the C runtime's errno). The input is a link to /proc/self/mem, which opens
+// but fails at its first byte.
 CASO(converte_erro_de_leitura) {
   executa_unix("ln -s /proc/self/mem '" + pasta_unix() + "/mem.hex'");
+  const std::string leitura = "converte_prom: erro de leitura em mem.hex: erro " +
+                              std::to_string(codigo_da_leitura("mem.hex")) + " do sistema\r\n";
   const char *modos[] = {"", "--para-hex "};
   for (const char *modo : modos) {
     escreve_arquivo("lista.bin", "antigo\r\n");
     std::vector<std::string> antes = nomes();
     VERIFICA_IGUAL((long long)converte(std::string(modo) + "mem.hex lista.bin"), 1LL);
-    VERIFICA(erros.find("converte_prom: erro de leitura em mem.hex") != std::string::npos);
-    VERIFICA(erros.find("converte_prom: lista.bin não foi alterado") != std::string::npos);
+    VERIFICA_IGUAL(erros, leitura + "converte_prom: lista.bin não foi alterado\r\n");
     VERIFICA_IGUAL(bytes_de("lista.bin"), "antigo\r\n");
     VERIFICA_IGUAL(junta(nomes()), junta(antes));
 
     VERIFICA(DeleteFileA("lista.bin"));
     antes = nomes();
     VERIFICA_IGUAL((long long)converte(std::string(modo) + "mem.hex lista.bin"), 1LL);
-    VERIFICA(erros.find("converte_prom: lista.bin não foi criado") != std::string::npos);
+    VERIFICA_IGUAL(erros, leitura + "converte_prom: lista.bin não foi criado\r\n");
     VERIFICA(!existe("lista.bin"));
     VERIFICA_IGUAL(junta(nomes()), junta(antes));
   }
@@ -221,15 +250,15 @@ CASO(converte_saida_intocavel) {
     VERIFICA(SetFileAttributesA("lista.bin", FILE_ATTRIBUTE_NORMAL));
     VERIFICA_IGUAL((long long)codigo, 1LL);
     VERIFICA_IGUAL(erros,
-                   "converte_prom: não é possível substituir lista.bin: o arquivo é somente leitura; nada "
-                   "foi alterado.\r\n");
+                   "converte_prom: não é possível substituir lista.bin: o arquivo está protegido contra "
+                   "escrita; nada foi alterado.\r\n");
     VERIFICA_IGUAL(bytes_de("lista.bin"), "antigo");
     VERIFICA_IGUAL(junta(nomes()), junta(antes));
   }
 
   VERIFICA(CreateDirectoryA("pasta.bin", NULL));
   VERIFICA_IGUAL((long long)converte("a.hex pasta.bin"), 1LL);
-  VERIFICA(erros.find("converte_prom: não foi possível criar pasta.bin") == 0);
+  VERIFICA_IGUAL(erros, "converte_prom: não foi possível criar pasta.bin: é uma pasta, não um arquivo\r\n");
   VERIFICA(GetFileAttributesA("pasta.bin") & FILE_ATTRIBUTE_DIRECTORY);
   VERIFICA(RemoveDirectoryA("pasta.bin"));  // still empty
   VERIFICA_IGUAL(junta(nomes()), junta(antes));
@@ -247,9 +276,212 @@ CASO(converte_disco_cheio) {
                          "--para-hex longo.hex cheio.bin"};
   for (const char *c : casos) {
     VERIFICA_IGUAL((long long)converte(c), 1LL);
-    VERIFICA(erros.find("converte_prom: erro ao gravar cheio.bin") == 0);
+    VERIFICA_IGUAL(erros, "converte_prom: erro ao gravar cheio.bin: o disco está cheio\r\n");
     VERIFICA(unix_diz("test -L", "cheio.bin"));
     VERIFICA(unix_diz("test -c", "cheio.bin"));
     VERIFICA_IGUAL(junta(nomes()), junta(antes));
   }
+}
+
+// An input or an output that cannot be opened: the whole message, with its cause in the
+// words of the send's boxes, in both directions and for --verifica; nothing is made.
+CASO(converte_causas) {
+  escreve_arquivo("a.hex", "3A5B");
+  VERIFICA(CreateDirectoryA("pasta.hex", NULL));
+  const std::vector<std::string> antes = nomes();
+  struct caso {
+    const char *argumentos, *mensagem;
+  };
+  const caso casos[] = {
+      {"falta.hex lista.bin", "não foi possível abrir falta.hex: o arquivo não existe"},
+      {"nao\\falta.hex lista.bin", "não foi possível abrir nao\\falta.hex: a pasta não existe"},
+      {"pasta.hex lista.bin", "não foi possível abrir pasta.hex: é uma pasta, não um arquivo"},
+      {"a.hex nao\\lista.bin", "não foi possível criar nao\\lista.bin: a pasta não existe"},
+      {"a.hex pasta.hex", "não foi possível criar pasta.hex: é uma pasta, não um arquivo"},
+  };
+  const char *modos[] = {"", "--para-hex "};
+  for (const char *modo : modos) {
+    for (const caso &c : casos) {
+      VERIFICA_IGUAL((long long)converte(std::string(modo) + c.argumentos), 1LL);
+      VERIFICA_IGUAL(erros, std::string("converte_prom: ") + c.mensagem + "\r\n");
+      VERIFICA_IGUAL(junta(nomes()), junta(antes));
+    }
+  }
+  VERIFICA_IGUAL((long long)converte("--verifica falta.hex"), 1LL);
+  VERIFICA_IGUAL(erros, "converte_prom: não foi possível abrir falta.hex: o arquivo não existe\r\n");
+  VERIFICA_IGUAL((long long)converte("--verifica pasta.hex"), 1LL);
+  VERIFICA_IGUAL(erros, "converte_prom: não foi possível abrir pasta.hex: é uma pasta, não um arquivo\r\n");
+}
+
+// --- a console as the standard output or error -------------------------------------------
+
+// Gives the driver a console of its own whose output code page is Brazil's OEM one (850):
+// there, bytes written as bytes show "não" as "nÒo". Its window is hidden: Wine shows one
+// on the test's screen.
+static void console_propria(void) {
+  FreeConsole();
+  if (!AllocConsole()) FALHA("não consegui criar um console (erro %lu)", (unsigned long)GetLastError());
+  ShowWindow(GetConsoleWindow(), SW_HIDE);
+  if (!SetConsoleOutputCP(850)) FALHA("o console não aceitou a página de código 850");
+}
+
+// A new, empty screen buffer of that console, which converte_prom.exe inherits.
+static HANDLE tela_nova(void) {
+  HANDLE tela = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, PARTILHA, &herda,
+                                          CONSOLE_TEXTMODE_BUFFER, NULL);
+  if (tela == INVALID_HANDLE_VALUE)
+    FALHA("não consegui criar uma tela de console (erro %lu)", GetLastError());
+  return tela;
+}
+
+// The rows of a screen buffer as the console shows them, down to the cursor's row, without
+// their trailing blanks: a text that ends with a line end leaves an empty last row.
+static std::vector<std::wstring> linhas_da_tela(HANDLE tela) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  VERIFICA(GetConsoleScreenBufferInfo(tela, &info));
+  std::vector<std::wstring> r;
+  std::vector<wchar_t> linha((size_t)info.dwSize.X);
+  for (SHORT y = 0; y <= info.dwCursorPosition.Y; y++) {
+    DWORD lidos = 0;
+    COORD origem = {0, y};
+    VERIFICA(ReadConsoleOutputCharacterW(tela, linha.data(), (DWORD)linha.size(), origem, &lidos));
+    std::wstring texto(linha.data(), lidos);
+    texto.erase(texto.find_last_not_of(L' ') + 1);
+    r.push_back(texto);
+  }
+  return r;
+}
+
+// Windows-1252 text, line by line at each CR LF, as a console would show it: the lines
+// that a file or a pipe got, to compare with what the console got.
+static std::vector<std::wstring> linhas_de(const std::string &bytes) {
+  std::vector<std::wstring> r(1);
+  for (size_t i = 0; i < bytes.size(); i++) {
+    if (bytes.compare(i, 2, "\r\n") == 0) {
+      r.push_back(std::wstring());
+      i++;
+      continue;
+    }
+    wchar_t c;
+    VERIFICA(MultiByteToWideChar(1252, 0, &bytes[i], 1, &c, 1) == 1);
+    r.back() += c;
+  }
+  return r;
+}
+
+// Rows for a failure message: ASCII as it is, any other character as \uXXXX, one row per
+// line, so that two lists compare exactly and read in the log.
+static std::string escapa(const std::vector<std::wstring> &linhas) {
+  std::string r;
+  char u[8];
+  for (const std::wstring &l : linhas) {
+    for (wchar_t c : l) {
+      if (c >= 0x20 && c < 0x7F) {
+        r += (char)c;
+      } else {
+        snprintf(u, sizeof u, "\\u%04X", (unsigned)c);
+        r += u;
+      }
+    }
+    r += "\n";
+  }
+  return r;
+}
+
+// Wine's msvcrt, unlike Windows's, turns what a program writes to a console through a text
+// stream into UTF-16 itself, and so would show the accents of a program that writes bytes.
+// The console descriptor is therefore handed over in the C runtime's record of inherited
+// descriptors (their number, a flag byte each, a handle each) as an open text descriptor
+// that is no terminal: Wine's msvcrt then writes its bytes, as Windows's always does.
+static std::vector<BYTE> descritor_de_bytes(int descritor, HANDLE h) {
+  enum { ABERTO = 0x01, TEXTO = 0x80 };
+  const unsigned quantos = 3;
+  std::vector<BYTE> r(sizeof quantos + quantos * (1 + sizeof(HANDLE)));
+  memcpy(r.data(), &quantos, sizeof quantos);
+  r[sizeof quantos + descritor] = ABERTO | TEXTO;
+  for (unsigned i = 0; i < quantos; i++) {
+    HANDLE valor = (int)i == descritor ? h : INVALID_HANDLE_VALUE;
+    memcpy(r.data() + sizeof quantos + quantos + i * sizeof(HANDLE), &valor, sizeof valor);
+  }
+  return r;
+}
+
+// Runs converte_prom.exe with a new screen buffer of the console as its standard output
+// (console_saida) or error, the other one and its input on NUL; returns its exit code and
+// the rows of the screen buffer.
+static DWORD converte_no_console(const std::string &argumentos, bool console_saida,
+                                 std::vector<std::wstring> *linhas) {
+  HANDLE tela = tela_nova();
+  HANDLE nul = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, PARTILHA, &herda, OPEN_EXISTING, 0, NULL);
+  VERIFICA(nul != INVALID_HANDLE_VALUE);
+  std::vector<BYTE> descritores = descritor_de_bytes(console_saida ? 1 : 2, tela);
+  DWORD codigo =
+      executa_converte(argumentos, nul, console_saida ? tela : nul, console_saida ? nul : tela, &descritores);
+  *linhas = linhas_da_tela(tela);
+  CloseHandle(nul);
+  CloseHandle(tela);
+  anota("converte_prom.exe %s -> %lu, no console:\n%s", argumentos.c_str(), (unsigned long)codigo,
+        escapa(*linhas).c_str());
+  return codigo;
+}
+
+// Runs converte_prom.exe with a pipe as its standard error; returns its exit code and keeps
+// in erros what came through the pipe (a short message: the pipe holds it whole).
+static DWORD converte_no_cano(const std::string &argumentos) {
+  HANDLE leitura, escrita;
+  VERIFICA(CreatePipe(&leitura, &escrita, &herda, 1 << 16));
+  SetHandleInformation(leitura, HANDLE_FLAG_INHERIT, 0);
+  HANDLE nul = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, PARTILHA, &herda, OPEN_EXISTING, 0, NULL);
+  VERIFICA(nul != INVALID_HANDLE_VALUE);
+  DWORD codigo = executa_converte(argumentos, nul, nul, escrita);
+  CloseHandle(escrita);
+  CloseHandle(nul);
+  erros.clear();
+  char bloco[4096];
+  DWORD lidos;
+  while (ReadFile(leitura, bloco, sizeof bloco, &lidos, NULL) && lidos > 0) erros.append(bloco, lidos);
+  CloseHandle(leitura);
+  return codigo;
+}
+
+// On a console the messages show their accents whatever its code page, because they are
+// written as UTF-16; to a file or a pipe they stay Windows-1252 bytes, line for line the
+// same text. Converted data written to "-" stays bytes on a console too: there the
+// console's code page shows them.
+CASO(converte_console) {
+  console_propria();
+  escreve_arquivo("v.hex", "3A5B");
+  std::vector<std::wstring> tela;
+
+  // An error message, on the console, in a file and through a pipe.
+  const std::string falta = "converte_prom: não foi possível abrir falta.hex: o arquivo não existe\r\n";
+  VERIFICA_IGUAL((long long)converte_no_console("falta.hex lista.bin", false, &tela), 1LL);
+  const std::vector<std::wstring> esperadas = {
+      L"converte_prom: n\u00e3o foi poss\u00edvel abrir falta.hex: o arquivo n\u00e3o existe", L""};
+  VERIFICA_IGUAL(escapa(tela), escapa(esperadas));
+  VERIFICA(tela[0].find(L"n\u00e3o") != std::wstring::npos);
+  VERIFICA_IGUAL((long long)converte("falta.hex lista.bin"), 1LL);
+  VERIFICA_IGUAL(erros, falta);
+  VERIFICA_IGUAL((long long)converte_no_cano("falta.hex lista.bin"), 1LL);
+  VERIFICA_IGUAL(erros, falta);
+  VERIFICA(!existe("lista.bin"));
+
+  // The usage text: every line on a row of its own, as the file gets it.
+  VERIFICA_IGUAL((long long)converte_no_console("", false, &tela), 2LL);
+  VERIFICA(tela.size() > 3);
+  VERIFICA_IGUAL(escapa(std::vector<std::wstring>(tela.begin(), tela.begin() + 2)),
+                 escapa({L"uso: converte_prom ENTRADA SA\u00cdDA",
+                         L"     converte_prom --para-hex ENTRADA SA\u00cdDA"}));
+  VERIFICA_IGUAL((long long)converte(""), 2LL);
+  VERIFICA_IGUAL(escapa(tela), escapa(linhas_de(erros)));
+
+  // --verifica writes to standard output.
+  VERIFICA_IGUAL((long long)converte_no_console("--verifica v.hex", true, &tela), 0LL);
+  VERIFICA_IGUAL(escapa(tela),
+                 escapa({L"v.hex: formato correto, 4 d\u00edgitos hexadecimais (2 bytes)", L""}));
+
+  // "n", 0xE3, "o", CR, LF as data: the console shows 0xE3 by code page 850.
+  escreve_arquivo("dados.hex", "6EE36F0D0A");
+  VERIFICA_IGUAL((long long)converte_no_console("dados.hex -", true, &tela), 0LL);
+  VERIFICA_IGUAL(escapa(tela), escapa({L"n\u00d2o", L""}));
 }

@@ -18,7 +18,7 @@ struct programa_enviado {
 static const programa_enviado PROGRAMAS[] = {
     {"carrega_fpga.exe", L"Programa\u00e7\u00e3o da Placa ISA com FPGA"},
     {"converte_prom.exe",
-     L"Convers\u00e3o entre arquivos de PROM (.hex) e bytes (lista.bin), pela linha de comando"},
+     L"Convers\u00e3o e verifica\u00e7\u00e3o de arquivos de PROM (.hex), pela linha de comando"},
 };
 
 static std::string caminho_de(const char *exe) { return pasta_programas() + "\\" + exe; }

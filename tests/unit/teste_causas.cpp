@@ -17,6 +17,7 @@ static const char *const CHEIO = "o disco está cheio";
 static const char *const NAO_PROGRAMA = "não é um programa que este Windows possa executar";
 static const char *const ADMINISTRADOR = "o programa exige direitos de administrador";
 static const char *const PASTA = "é uma pasta, não um arquivo";
+static const char *const SEM_PASTA = "a pasta não existe";
 static const char *const SEM_CAUSA = "o sistema não informou a causa";
 
 static std::string de_windows(unsigned long codigo, int alvo = ALVO_ARQUIVO) {
@@ -64,6 +65,10 @@ TEST(Causas, CodigosDoWindows) {
       {5, ALVO_SOMENTE_LEITURA, SOMENTE_LEITURA},
       {32, ALVO_SOMENTE_LEITURA, EM_USO},
       {112, ALVO_SOMENTE_LEITURA, CHEIO},
+      // A missing folder explains whatever code the open or the making of a file gave.
+      {3, ALVO_SEM_PASTA, SEM_PASTA},
+      {2, ALVO_SEM_PASTA, SEM_PASTA},
+      {267, ALVO_SEM_PASTA, SEM_PASTA},
       // Codes without a phrase of their own, next to those that have one.
       {1, ALVO_ARQUIVO, "erro 1 do sistema"},
       {187, ALVO_ARQUIVO, "erro 187 do sistema"},
@@ -100,6 +105,8 @@ TEST(Causas, ValoresDeErrno) {
       {EACCES, ALVO_PASTA, PASTA},
       {EACCES, ALVO_SOMENTE_LEITURA, SOMENTE_LEITURA},
       {EBUSY, ALVO_SOMENTE_LEITURA, EM_USO},
+      {ENOENT, ALVO_SEM_PASTA, SEM_PASTA},
+      {ENOTDIR, ALVO_SEM_PASTA, SEM_PASTA},
       {EIO, ALVO_ARQUIVO, outro.c_str()},
   };
   for (const caso_errno &c : casos)

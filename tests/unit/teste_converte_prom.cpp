@@ -1,5 +1,6 @@
 // converte_prom as a user scripts it: arguments, exit codes, messages and the files it leaves.
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -171,10 +172,12 @@ TEST_F(ConverteProm, ArgumentosErradosDaoUsoECodigo2) {
                          "--para-hex a.hex --q",
                          "a.hex --para-hex b.bin",
                          "--para-hex --verifica a.hex"};
+  const std::string inicio = "uso: converte_prom ENTRADA SAÍDA\n";
   escreve("a.hex", "3A");
   for (const char *c : casos) {
     EXPECT_EQ(executa(c), 2) << c;
-    EXPECT_NE(erros.find("uso: converte_prom ENTRADA SAIDA"), std::string::npos) << c;
+    EXPECT_EQ(erros.substr(0, inicio.size()), inicio) << c;
+    EXPECT_EQ(saida, "") << c;
     EXPECT_FALSE(existe("b.bin")) << c;
   }
 }
@@ -212,20 +215,35 @@ TEST_F(ConverteProm, EntradaESaidaPadrao) {
 // Both directions fail the same way; each case runs in both.
 static const char *const MODOS[] = {"", "--para-hex "};
 
-TEST_F(ConverteProm, EntradaQueNaoAbre) {
-  for (const char *modo : MODOS) {
-    EXPECT_EQ(executa(std::string(modo) + "falta.hex lista.bin"), 1) << modo;
-    EXPECT_NE(erros.find("falta.hex"), std::string::npos) << erros;
-    EXPECT_FALSE(existe("lista.bin")) << modo;
-  }
-}
-
-TEST_F(ConverteProm, SaidaQueNaoSeCria) {
+// An input or an output that cannot be opened: the whole message, with its cause in the
+// words of the send's boxes, in both directions and for --verifica; the output is not made.
+TEST_F(ConverteProm, ArquivoQueNaoAbre) {
   escreve("a.hex", "3A");
+  ASSERT_EQ(mkdir(caminho("pasta.bin").c_str(), 0755), 0);
+  struct caso {
+    const char *argumentos, *mensagem;
+  };
+  const caso casos[] = {
+      {"falta.hex lista.bin", "não foi possível abrir falta.hex: o arquivo não existe"},
+      {"nao/falta.hex lista.bin", "não foi possível abrir nao/falta.hex: a pasta não existe"},
+      {"a.hex/falta.hex lista.bin", "não foi possível abrir a.hex/falta.hex: a pasta não existe"},
+      {"a.hex nao/existe.bin", "não foi possível criar nao/existe.bin: a pasta não existe"},
+      {"a.hex pasta.bin", "não foi possível criar pasta.bin: é uma pasta, não um arquivo"},
+  };
   for (const char *modo : MODOS) {
-    EXPECT_EQ(executa(std::string(modo) + "a.hex nao/existe.bin"), 1) << modo;
-    EXPECT_NE(erros.find("nao/existe.bin"), std::string::npos) << erros;
+    for (const caso &c : casos) {
+      const std::string argumentos = std::string(modo) + c.argumentos;
+      EXPECT_EQ(executa(argumentos), 1) << argumentos;
+      EXPECT_EQ(erros, std::string("converte_prom: ") + c.mensagem + "\n") << argumentos;
+      EXPECT_EQ(nomes(), (std::vector<std::string>{"a.hex", "pasta.bin"})) << argumentos;
+    }
   }
+  EXPECT_EQ(executa("--verifica falta.hex"), 1);
+  EXPECT_EQ(erros, "converte_prom: não foi possível abrir falta.hex: o arquivo não existe\n");
+  EXPECT_EQ(saida, "");
+  // A folder opens here, and its first read fails.
+  EXPECT_EQ(executa("--verifica pasta.bin"), 1);
+  EXPECT_EQ(erros, "converte_prom: erro de leitura em pasta.bin após 0 bytes: é uma pasta, não um arquivo\n");
 }
 
 // A full disk: the message names the output; a device is written in place, through its
@@ -236,13 +254,14 @@ TEST_F(ConverteProm, DiscoCheio) {
   const std::vector<std::string> antes = nomes();
   for (const char *modo : MODOS) {
     EXPECT_EQ(executa(std::string(modo) + "a.hex cheio.bin"), 1) << modo;
-    EXPECT_NE(erros.find("erro ao gravar cheio.bin"), std::string::npos) << erros;
+    EXPECT_EQ(erros, "converte_prom: erro ao gravar cheio.bin: o disco está cheio\n") << modo;
     struct stat info;
     ASSERT_EQ(stat("/dev/full", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
     EXPECT_EQ(ligacao("cheio.bin"), "/dev/full");
     EXPECT_EQ(nomes(), antes) << modo;
     EXPECT_EQ(executa(std::string(modo) + "a.hex - >/dev/full"), 1) << modo;
+    EXPECT_EQ(erros, "converte_prom: erro ao gravar saída padrão: o disco está cheio\n") << modo;
   }
 }
 
@@ -307,13 +326,13 @@ struct caso_verifica {
 
 TEST_F(ConverteProm, Verifica) {
   const caso_verifica casos[] = {
-      {"", 0, "bem formado, 0 dígitos"},
-      {"0123456789abcdefABCDEF", 0, "bem formado, 22 dígitos hexadecimais (11 bytes)"},
+      {"", 0, "formato correto, 0 dígitos"},
+      {"0123456789abcdefABCDEF", 0, "formato correto, 22 dígitos hexadecimais (11 bytes)"},
       {"3A5", 1, "ímpar"},
-      {"3A\r\n5B", 1, "posição 2 (contada de 0) vale 0x0D (retorno de carro, CR)"},
-      {"3A5B\n", 1, "posição 4 (contada de 0) vale 0x0A (quebra de linha, LF)"},
+      {"3A\r\n5B", 1, "posição 2 (contando a partir de 0) vale 0x0D (retorno de carro, CR)"},
+      {"3A5B\n", 1, "posição 4 (contando a partir de 0) vale 0x0A (quebra de linha, LF)"},
       {"00 11", 1, "vale 0x20 (espaço)"},
-      {"0G", 1, "posição 1 (contada de 0) vale 0x47 (\"G\")"},
+      {"0G", 1, "posição 1 (contando a partir de 0) vale 0x47 (\"G\")"},
   };
   for (const caso_verifica &c : casos) {
     escreve("v.hex", c.conteudo);
@@ -323,8 +342,6 @@ TEST_F(ConverteProm, Verifica) {
     EXPECT_FALSE(existe("lista.bin"));
   }
   EXPECT_EQ(executa("--verifica - <v.hex"), 1);
-  EXPECT_EQ(executa("--verifica falta.hex"), 1);
-  EXPECT_NE(erros.find("falta.hex"), std::string::npos) << erros;
 }
 
 // Input and output are one file, by name, by a link of either kind, or as standard input or
@@ -453,20 +470,22 @@ TEST_F(ConverteProm, FalhaNoMeioDeixaASaidaAnterior) {
   enum { PIPE_SEM_FIM, PASTA, LIMITE };
   struct caso {
     int falha;
-    const char *modo, *mensagem;
+    const char *modo;
+    std::string mensagem;
   };
+  // A cause without a phrase of its own shows as its number.
+  const std::string seco =
+      "erro de leitura em entrada padrão: erro " + std::to_string(EAGAIN) + " do sistema";
+  const std::string limite = "erro ao gravar lista.bin: erro " + std::to_string(EFBIG) + " do sistema";
+  const std::string pasta = "erro de leitura em pasta.hex: é uma pasta, não um arquivo";
   const caso casos[] = {
-      {PIPE_SEM_FIM, "", "erro de leitura em entrada padrão"},
-      {PIPE_SEM_FIM, "--para-hex", "erro de leitura em entrada padrão"},
-      {PASTA, "", "erro de leitura em pasta.hex"},
-      {PASTA, "--para-hex", "erro de leitura em pasta.hex"},
-      {LIMITE, "", "erro ao gravar lista.bin"},
-      {LIMITE, "--para-hex", "erro ao gravar lista.bin"},
+      {PIPE_SEM_FIM, "", seco}, {PIPE_SEM_FIM, "--para-hex", seco},
+      {PASTA, "", pasta},       {PASTA, "--para-hex", pasta},
+      {LIMITE, "", limite},     {LIMITE, "--para-hex", limite},
   };
   for (const caso &c : casos) {
     for (bool anterior : {true, false}) {
-      std::string contexto =
-          std::string(c.mensagem) + " " + c.modo + (anterior ? ", com saída anterior" : "");
+      std::string contexto = c.mensagem + " " + c.modo + (anterior ? ", com saída anterior" : "");
       unlink(caminho("lista.bin").c_str());
       if (anterior) {
         escreve("lista.bin", "antigo\r\n");
@@ -493,11 +512,9 @@ TEST_F(ConverteProm, FalhaNoMeioDeixaASaidaAnterior) {
       int r = roda(argumentos, jeito);
       if (canos[0] >= 0) close(canos[0]), close(canos[1]);
       EXPECT_EQ(r, 1) << contexto;
-      EXPECT_NE(erros.find(std::string("converte_prom: ") + c.mensagem), std::string::npos)
-          << contexto << ": " << erros;
-      EXPECT_NE(erros.find(anterior ? "lista.bin não foi alterado" : "lista.bin não foi criado"),
-                std::string::npos)
-          << contexto << ": " << erros;
+      EXPECT_EQ(erros, "converte_prom: " + c.mensagem + "\nconverte_prom: lista.bin " +
+                           (anterior ? "não foi alterado\n" : "não foi criado\n"))
+          << contexto;
       std::string bytes;
       if (anterior) {
         ASSERT_TRUE(le("lista.bin", &bytes)) << contexto;
@@ -538,13 +555,14 @@ TEST_F(ConverteProm, SaidaQueNaoSePodeSubstituir) {
     bool valido;
   };
   const caso casos[] = {
-      {"somente.bin", "não é possível substituir somente.bin: Permission denied; nada foi alterado.", usuario,
-       true},
+      {"somente.bin",
+       "não é possível substituir somente.bin: o arquivo está protegido contra escrita; nada foi alterado.",
+       usuario, true},
       {"fechada/lista.bin",
-       "não é possível substituir fechada/lista.bin: Permission denied; nada foi alterado.", usuario, true},
-      {"imutavel.bin", "não é possível substituir imutavel.bin: Operation not permitted; nada foi alterado.",
-       0, imutavel},
-      {"pasta.bin", "não foi possível criar pasta.bin: Is a directory", 0, true},
+       "não é possível substituir fechada/lista.bin: o acesso foi negado; nada foi alterado.", usuario, true},
+      {"imutavel.bin", "não é possível substituir imutavel.bin: o acesso foi negado; nada foi alterado.", 0,
+       imutavel},
+      {"pasta.bin", "não foi possível criar pasta.bin: é uma pasta, não um arquivo", 0, true},
   };
   const std::vector<std::string> antes = nomes();
   for (const caso &c : casos) {

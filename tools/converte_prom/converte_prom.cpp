@@ -1,13 +1,16 @@
 // converte_prom: converts a PROM hex file into the bytes that the send writes to
 // "lista.bin", makes a PROM hex file from raw bytes, or checks that a file is well formed.
-// "-" stands for standard input/output.
+// "-" stands for standard input/output. Its messages say why a file failed in the phrases
+// of the send's boxes, and reach a Windows console as UTF-16.
 #include <errno.h>
 #include <fcntl.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 
+#include "download/causas.h"
 #include "download/conversao.h"
 
 #ifdef _WIN32
@@ -18,26 +21,139 @@
 #include <unistd.h>
 #endif
 
+// Every line fits an 80-column console.
 static const char *const USO =
-    "uso: converte_prom ENTRADA SAIDA\n"
-    "     converte_prom --para-hex ENTRADA SAIDA\n"
+    "uso: converte_prom ENTRADA SAÍDA\n"
+    "     converte_prom --para-hex ENTRADA SAÍDA\n"
     "     converte_prom --verifica ENTRADA\n"
-    "Converte o arquivo PROM hexadecimal ENTRADA nos bytes de SAIDA, um byte por par de\n"
-    "caracteres, como o envio para a placa grava lista.bin; \"-\" é a entrada ou a saída\n"
-    "padrão. --para-hex faz o contrário: cada byte de ENTRADA vira dois dígitos\n"
-    "hexadecimais maiúsculos em SAIDA, sem separador nem quebra de linha, o que dá um\n"
-    "arquivo PROM a partir de um .bin. --verifica não converte: diz se ENTRADA tem só\n"
-    "dígitos hexadecimais, em número par. Uma SAIDA que já existe só é substituída quando\n"
-    "a conversão termina bem; ENTRADA e SAIDA não podem ser o mesmo arquivo.\n";
+    "\n"
+    "Converte um arquivo de PROM nos bytes que a placa recebe, faz um arquivo de\n"
+    "PROM a partir de bytes, ou verifica se um arquivo de PROM está no formato\n"
+    "correto.\n"
+    "\n"
+    "converte_prom ENTRADA SAÍDA\n"
+    "    Lê o arquivo de PROM ENTRADA, dois caracteres por byte, e grava os bytes\n"
+    "    em SAÍDA, como o envio para a placa grava o arquivo lista.bin.\n"
+    "converte_prom --para-hex ENTRADA SAÍDA\n"
+    "    Faz o contrário: grava cada byte de ENTRADA (um arquivo .bin, por exemplo)\n"
+    "    em SAÍDA como dois dígitos hexadecimais maiúsculos, sem espaço nem quebra\n"
+    "    de linha. O resultado é um arquivo de PROM.\n"
+    "converte_prom --verifica ENTRADA\n"
+    "    Não grava nada: diz se ENTRADA está no formato correto, só dígitos\n"
+    "    hexadecimais (0 a 9, A a F, a a f) e em número par, ou onde está o\n"
+    "    primeiro erro.\n"
+    "\n"
+    "\"-\" no lugar de ENTRADA é a entrada padrão; no lugar de SAÍDA, a saída padrão.\n"
+    "Uma SAÍDA que já existe só é substituída quando a conversão termina sem erro.\n"
+    "ENTRADA e SAÍDA não podem ser o mesmo arquivo.\n"
+    "Código de saída: 0 quando deu certo, 1 quando algo falhou ou o arquivo não está\n"
+    "no formato correto, 2 quando os argumentos estão errados.\n";
 
 static char bufentrada[TAMANHO_BUFFER_FLUXO];
 static char bufsaida[TAMANHO_BUFFER_FLUXO];
 
-static const char *texto_erro(int erro) { return erro ? strerror(erro) : "falha sem causa informada"; }
+// --- messages --------------------------------------------------------------------------
+
+#ifdef __MINGW_PRINTF_FORMAT
+#define FORMATO(a, b) __attribute__((format(__MINGW_PRINTF_FORMAT, a, b)))
+#else
+#define FORMATO(a, b) __attribute__((format(printf, a, b)))
+#endif
+
+#ifdef _WIN32
+// Room for any message: the names in it come from a command line of at most 32767
+// characters, or are paths of at most MAX_PATH.
+static char textomensagem[40000];
+
+// A console shows bytes in its own code page (850 in Brazil: "não" as "nÒo"), but UTF-16
+// in any font. The text is Windows-1252, as every string of ours; each line feed gets the
+// carriage return that a text stream would have written before it.
+static void escreve_console(HANDLE console, const char *texto, size_t tamanho) {
+  enum { BLOCO = 512 };
+  wchar_t largo[BLOCO], linhas[2 * BLOCO];
+  for (size_t inicio = 0; inicio < tamanho; inicio += BLOCO) {
+    int n = (int)(tamanho - inicio < (size_t)BLOCO ? tamanho - inicio : (size_t)BLOCO);
+    int m = MultiByteToWideChar(1252, 0, texto + inicio, n, largo, BLOCO);
+    if (m <= 0) return;
+    DWORD total = 0;
+    for (int i = 0; i < m; i++) {
+      if (largo[i] == L'\n') linhas[total++] = L'\r';
+      linhas[total++] = largo[i];
+    }
+    for (DWORD feito = 0, escritos = 0; feito < total; feito += escritos)
+      if (!WriteConsoleW(console, linhas + feito, total - feito, &escritos, NULL) || escritos == 0) return;
+  }
+}
+#endif
+
+// A message for people, to standard output or standard error. On Windows a console gets
+// it through WriteConsoleW; a file or a pipe gets the Windows-1252 bytes. Converted data
+// never passes here: it stays bytes whatever the output is.
+static void mensagem(FILE *fluxo, const char *formato, ...) FORMATO(2, 3);
+static void mensagem(FILE *fluxo, const char *formato, ...) {
+  va_list argumentos;
+  va_start(argumentos, formato);
+#ifdef _WIN32
+  int n = vsnprintf(textomensagem, sizeof textomensagem, formato, argumentos);
+  va_end(argumentos);
+  if (n < 0) return;
+  size_t tamanho = (size_t)n < sizeof textomensagem ? (size_t)n : sizeof textomensagem - 1;
+  HANDLE h = (HANDLE)_get_osfhandle(_fileno(fluxo));
+  DWORD modo;
+  if (h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &modo)) {
+    fflush(fluxo);  // what the stream holds comes first
+    escreve_console(h, textomensagem, tamanho);
+  } else {
+    fwrite(textomensagem, 1, tamanho, fluxo);
+  }
+#else
+  vfprintf(fluxo, formato, argumentos);
+  va_end(argumentos);
+#endif
+}
 
 static int uso(void) {
-  fputs(USO, stderr);
+  mensagem(stderr, "%s", USO);
   return 2;
+}
+
+// --- causes ------------------------------------------------------------------------------
+
+// Why the last failure happened, in the phrases of the send's boxes, for the message.
+static char causa[TAMANHO_CAUSA];
+
+// Sets causa after a failed call of the C runtime on nome (NULL: nothing to look at), from
+// the cause that the call left; defined for each platform below.
+static void causa_fluxo(const char *nome, bool gravando);
+
+// The folder part of a name, its last separator included, or "." for none; false when it
+// does not fit.
+static bool pasta_de(const char *nome, char *pasta, size_t tamanhopasta) {
+  size_t tamanho = 0;
+  for (size_t i = 0; nome[i]; i++) {
+#ifdef _WIN32
+    if (nome[i] == '\\' || nome[i] == '/' || nome[i] == ':') tamanho = i + 1;
+#else
+    if (nome[i] == '/') tamanho = i + 1;
+#endif
+  }
+  if (tamanho >= tamanhopasta || tamanhopasta < 2) return false;
+  if (tamanho == 0) {
+    strcpy(pasta, ".");
+  } else {
+    memcpy(pasta, nome, tamanho);
+    pasta[tamanho] = 0;
+  }
+  return true;
+}
+
+// The C runtime keeps the cause of its last failure in errno, and msvcrt also the system's
+// code in _doserrno: both are cleared before a call whose failure is to be explained.
+static void limpa_erros(void) {
+  errno = 0;
+#ifdef _WIN32
+  _doserrno = 0;
+#endif
 }
 
 // Only "-" and the options listed are taken for anything but a file name.
@@ -88,9 +204,11 @@ static void descreve_byte(int c, char *descricao, size_t tamanho) {
 
 static int verifica(const char *argumento) {
   const char *nome = nome_de(argumento, "entrada padrão");
+  limpa_erros();
   FILE *arq = abre_entrada(argumento);
   if (!arq) {
-    fprintf(stderr, "converte_prom: não foi possível abrir %s: %s\n", nome, strerror(errno));
+    causa_fluxo(argumento, false);
+    mensagem(stderr, "converte_prom: não foi possível abrir %s: %s\n", nome, causa);
     return 1;
   }
   setvbuf(arq, bufentrada, _IOFBF, sizeof bufentrada);
@@ -98,39 +216,37 @@ static int verifica(const char *argumento) {
   unsigned long long posicao;
   int valor;
   char descricao[64];
-  errno = 0;
+  limpa_erros();
   int resultado = verifica_formato(arq, &posicao, &valor);
-  int erro = errno;
+  // A stream that fails part-way says why through the code alone.
+  if (resultado == FORMATO_ERRO_LEITURA) causa_fluxo(NULL, false);
   if (arq != stdin) fclose(arq);
 
   switch (resultado) {
     case FORMATO_CORRETO:
-      printf("%s: bem formado, %llu dígitos hexadecimais (%llu bytes)\n", nome, posicao, posicao / 2);
+      mensagem(stdout, "%s: formato correto, %llu dígitos hexadecimais (%llu bytes)\n", nome, posicao,
+               posicao / 2);
       return 0;
     case FORMATO_BYTE_INVALIDO:
       descreve_byte(valor, descricao, sizeof descricao);
-      printf(
-          "%s: o byte na posição %llu (contada de 0) vale 0x%02X (%s) "
-          "e não é um dígito hexadecimal\n",
-          nome, posicao, (unsigned)valor, descricao);
+      mensagem(stdout,
+               "%s: o byte na posição %llu (contando a partir de 0) vale 0x%02X (%s) "
+               "e não é um dígito hexadecimal\n",
+               nome, posicao, (unsigned)valor, descricao);
       return 1;
     case FORMATO_IMPAR:
-      printf(
-          "%s: número ímpar de dígitos hexadecimais (%llu): "
-          "o último fica sem par e é descartado\n",
-          nome, posicao);
+      mensagem(stdout,
+               "%s: número ímpar de dígitos hexadecimais (%llu): "
+               "o último fica sem par e é descartado\n",
+               nome, posicao);
       return 1;
     default:
-      fprintf(stderr, "converte_prom: erro de leitura em %s após %llu bytes: %s\n", nome, posicao,
-              texto_erro(erro));
+      mensagem(stderr, "converte_prom: erro de leitura em %s após %llu bytes: %s\n", nome, posicao, causa);
       return 1;
   }
 }
 
 // --- the output: same-file guard and replacement through a temporary file -------------
-
-// Why the last of the functions below failed, for the message.
-static const char *causa;
 
 // What tells one regular file from another whatever name or link reaches it: device and
 // inode natively, volume serial number and file index on Windows. Anything else (a pipe, a
@@ -154,32 +270,44 @@ enum {
 
 #ifdef _WIN32
 enum { TAMANHO_CAMINHO = MAX_PATH };
-static const char *const EM_USO = "o arquivo está em uso por outro programa";
 
-// The cause of a failed system call, in the words strerror gives the C runtime's errors.
-static const char *texto_windows(DWORD erro) {
-  switch (erro) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_DIRECTORY:
-      return strerror(ENOENT);
-    case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-      return strerror(EACCES);
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return EM_USO;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return strerror(ENOSPC);
-    case ERROR_FILENAME_EXCED_RANGE:
-    case ERROR_BUFFER_OVERFLOW:
-      return strerror(ENAMETOOLONG);
-    case ERROR_INVALID_NAME:
-      return strerror(EINVAL);
-    default:
-      return strerror(EIO);
+// What nome is, looked at only after a failure on it: a folder, a read-only file that was
+// to be written, or a name in a folder that is not there explains the failure better than
+// the code does. NULL (a standard stream, a failure part-way): nothing to look at.
+static int alvo_de(const char *nome, bool gravando) {
+  if (!nome) return ALVO_ARQUIVO;
+  DWORD atributos = GetFileAttributesA(nome);
+  if (atributos != INVALID_FILE_ATTRIBUTES) {
+    if (atributos & FILE_ATTRIBUTE_DIRECTORY) return ALVO_PASTA;
+    if (gravando && (atributos & FILE_ATTRIBUTE_READONLY)) return ALVO_SOMENTE_LEITURA;
+    return ALVO_ARQUIVO;
   }
+  char pasta[TAMANHO_CAMINHO];
+  if (!pasta_de(nome, pasta, sizeof pasta)) return ALVO_ARQUIVO;
+  atributos = GetFileAttributesA(pasta);
+  if (atributos == INVALID_FILE_ATTRIBUTES) {
+    DWORD erro = GetLastError();
+    return erro == ERROR_FILE_NOT_FOUND || erro == ERROR_PATH_NOT_FOUND ? ALVO_SEM_PASTA : ALVO_ARQUIVO;
+  }
+  return atributos & FILE_ATTRIBUTE_DIRECTORY ? ALVO_ARQUIVO : ALVO_SEM_PASTA;
+}
+
+// The cause of a failed Win32 call on nome, from its code (GetLastError).
+static void causa_sistema(DWORD codigo, const char *nome, bool gravando) {
+  causa_windows(codigo, alvo_de(nome, gravando), causa, sizeof causa);
+}
+
+// The cause of a failed call of the C runtime on nome. msvcrt keeps the system's code in
+// _doserrno, whereas errno folds access denied and a sharing violation into one EACCES; a
+// write that the system cut short leaves only errno (ENOSPC).
+static void causa_fluxo(const char *nome, bool gravando) {
+  unsigned long codigo = _doserrno;
+  int erro = errno;
+  int alvo = alvo_de(nome, gravando);
+  if (codigo != 0)
+    causa_windows(codigo, alvo, causa, sizeof causa);
+  else
+    causa_errno(erro, alvo, causa, sizeof causa);
 }
 
 static identidade identidade_de(int descritor) {
@@ -198,7 +326,7 @@ static identidade identidade_de(int descritor) {
 // Windows XP has no way to follow a symbolic link by name: the name is the file.
 static bool resolve_ligacoes(const char *nome, char *destino) {
   if (strlen(nome) >= TAMANHO_CAMINHO) {
-    causa = strerror(ENAMETOOLONG);
+    causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, true);
     return false;
   }
   strcpy(destino, nome);
@@ -225,14 +353,14 @@ static int examina_saida(const char *nome, identidade *id) {
   id->volume = info.dwVolumeSerialNumber;
   id->indice = (unsigned long long)info.nFileIndexHigh << 32 | info.nFileIndexLow;
   if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
-    causa = "o arquivo é somente leitura";
+    causa_windows(ERROR_ACCESS_DENIED, ALVO_SOMENTE_LEITURA, causa, sizeof causa);
     return SAIDA_INTOCAVEL;
   }
   // Replacing a file takes the right to delete it, which a program that holds it open
   // without sharing denies: better to know now than after the whole conversion.
   h = CreateFileA(nome, DELETE, todos, NULL, OPEN_EXISTING, 0, NULL);
   if (h == INVALID_HANDLE_VALUE) {
-    causa = texto_windows(GetLastError());
+    causa_sistema(GetLastError(), nome, true);
     return SAIDA_INTOCAVEL;
   }
   CloseHandle(h);
@@ -243,22 +371,15 @@ static int examina_saida(const char *nome, identidade *id) {
 static FILE *cria_temporario(const char *destino, bool existe, char *nometemp) {
   (void)existe;  // the new file takes the folder's permissions, as any file made there
   char pasta[TAMANHO_CAMINHO];
-  size_t tamanho = 0;
-  for (size_t i = 0; destino[i]; i++)
-    if (destino[i] == '\\' || destino[i] == '/' || destino[i] == ':') tamanho = i + 1;
-  if (tamanho == 0) {
-    strcpy(pasta, ".");
-  } else {
-    memcpy(pasta, destino, tamanho);
-    pasta[tamanho] = 0;
-  }
+  pasta_de(destino, pasta, sizeof pasta);  // destino fits in TAMANHO_CAMINHO, so its folder does
   if (!GetTempFileNameA(pasta, "cvp", 0, nometemp)) {
-    causa = texto_windows(GetLastError());
+    causa_sistema(GetLastError(), destino, true);
     return NULL;
   }
+  limpa_erros();
   FILE *arquivo = fopen(nometemp, "wb");
   if (!arquivo) {
-    causa = strerror(errno);
+    causa_fluxo(nometemp, true);
     DeleteFileA(nometemp);
   }
   return arquivo;
@@ -266,11 +387,40 @@ static FILE *cria_temporario(const char *destino, bool existe, char *nometemp) {
 
 static bool substitui(const char *nometemp, const char *destino) {
   if (MoveFileExA(nometemp, destino, MOVEFILE_REPLACE_EXISTING)) return true;
-  causa = texto_windows(GetLastError());
+  causa_sistema(GetLastError(), destino, true);
   return false;
 }
 #else
 enum { TAMANHO_CAMINHO = PATH_MAX };
+
+// What nome is, looked at only after a failure on it: a folder, a file that no one may
+// write and that was to be written, or a name in a folder that is not there explains the
+// failure better than errno does. NULL (a standard stream, a failure part-way): nothing
+// to look at.
+static int alvo_de(const char *nome, bool gravando) {
+  if (!nome) return ALVO_ARQUIVO;
+  struct stat info;
+  if (stat(nome, &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return ALVO_PASTA;
+    if (gravando && S_ISREG(info.st_mode) && !(info.st_mode & 0222)) return ALVO_SOMENTE_LEITURA;
+    return ALVO_ARQUIVO;
+  }
+  if (errno != ENOENT && errno != ENOTDIR) return ALVO_ARQUIVO;
+  char pasta[TAMANHO_CAMINHO];
+  if (!pasta_de(nome, pasta, sizeof pasta)) return ALVO_ARQUIVO;
+  if (stat(pasta, &info) != 0) return errno == ENOENT || errno == ENOTDIR ? ALVO_SEM_PASTA : ALVO_ARQUIVO;
+  return S_ISDIR(info.st_mode) ? ALVO_ARQUIVO : ALVO_SEM_PASTA;
+}
+
+// The cause of a failed call on nome, from its errno value.
+static void causa_sistema(int erro, const char *nome, bool gravando) {
+  causa_errno(erro, alvo_de(nome, gravando), causa, sizeof causa);
+}
+
+static void causa_fluxo(const char *nome, bool gravando) {
+  int erro = errno;
+  causa_sistema(erro, nome, gravando);
+}
 
 static identidade identidade_de(int descritor) {
   identidade id = {false, 0, 0};
@@ -287,7 +437,7 @@ static identidade identidade_de(int descritor) {
 // exist yet: the link stays, and what it points to is replaced or made.
 static bool resolve_ligacoes(const char *nome, char *destino) {
   if (strlen(nome) >= TAMANHO_CAMINHO) {
-    causa = strerror(ENAMETOOLONG);
+    causa_sistema(ENAMETOOLONG, NULL, true);
     return false;
   }
   strcpy(destino, nome);
@@ -297,11 +447,11 @@ static bool resolve_ligacoes(const char *nome, char *destino) {
     if (tamanho < 0) {
       // Not a link, or nothing there: this is the name.
       if (errno == EINVAL || errno == ENOENT) return true;
-      causa = strerror(errno);
+      causa_sistema(errno, NULL, true);
       return false;
     }
     if ((size_t)tamanho == sizeof alvo) {
-      causa = strerror(ENAMETOOLONG);
+      causa_sistema(ENAMETOOLONG, NULL, true);
       return false;
     }
     alvo[tamanho] = 0;
@@ -309,12 +459,12 @@ static bool resolve_ligacoes(const char *nome, char *destino) {
     const char *barra = strrchr(destino, '/');
     size_t pasta = alvo[0] == '/' || !barra ? 0 : (size_t)(barra - destino + 1);
     if (pasta + (size_t)tamanho >= TAMANHO_CAMINHO) {
-      causa = strerror(ENAMETOOLONG);
+      causa_sistema(ENAMETOOLONG, NULL, true);
       return false;
     }
     memcpy(destino + pasta, alvo, (size_t)tamanho + 1);
   }
-  causa = strerror(ELOOP);
+  causa_sistema(ELOOP, NULL, true);
   return false;
 }
 
@@ -329,7 +479,7 @@ static int examina_saida(const char *nome, identidade *id) {
   // A rename would replace a file that its mode forbids writing: that is refused, as
   // writing it is. An immutable file says so here too.
   if (faccessat(AT_FDCWD, nome, W_OK, AT_EACCESS) != 0) {
-    causa = strerror(errno);
+    causa_sistema(errno, nome, true);
     return SAIDA_INTOCAVEL;
   }
   return SAIDA_COMUM;
@@ -341,14 +491,14 @@ static FILE *cria_temporario(const char *destino, bool existe, char *nometemp) {
   const char *barra = strrchr(destino, '/');
   size_t pasta = barra ? (size_t)(barra - destino + 1) : 0;
   if (pasta + sizeof modelo > TAMANHO_CAMINHO) {
-    causa = strerror(ENAMETOOLONG);
+    causa_sistema(ENAMETOOLONG, NULL, true);
     return NULL;
   }
   memcpy(nometemp, destino, pasta);
   memcpy(nometemp + pasta, modelo, sizeof modelo);
   int descritor = mkstemp(nometemp);
   if (descritor < 0) {
-    causa = strerror(errno);
+    causa_sistema(errno, destino, true);
     return NULL;
   }
   // The replaced file keeps its mode, and its owner and group where that is allowed (a
@@ -366,7 +516,7 @@ static FILE *cria_temporario(const char *destino, bool existe, char *nometemp) {
   FILE *arquivo = NULL;
   if (fchmod(descritor, modo) == 0) arquivo = fdopen(descritor, "wb");
   if (!arquivo) {
-    causa = strerror(errno);
+    causa_sistema(errno, NULL, true);
     close(descritor);
     unlink(nometemp);
   }
@@ -375,7 +525,7 @@ static FILE *cria_temporario(const char *destino, bool existe, char *nometemp) {
 
 static bool substitui(const char *nometemp, const char *destino) {
   if (rename(nometemp, destino) == 0) return true;
-  causa = strerror(errno);
+  causa_sistema(errno, destino, true);
   return false;
 }
 #endif
@@ -390,9 +540,11 @@ static int converte(const char *argentrada, const char *argsaida, bool parahex) 
   bool padrao = strcmp(argsaida, "-") == 0;
 
   // The input is opened first: a name that cannot be read leaves the output untouched.
+  limpa_erros();
   FILE *arq1 = abre_entrada(argentrada);
   if (!arq1) {
-    fprintf(stderr, "converte_prom: não foi possível abrir %s: %s\n", nomeentrada, strerror(errno));
+    causa_fluxo(argentrada, false);
+    mensagem(stderr, "converte_prom: não foi possível abrir %s: %s\n", nomeentrada, causa);
     return 1;
   }
 
@@ -411,11 +563,11 @@ static int converte(const char *argentrada, const char *argsaida, bool parahex) 
   }
   if (!falha && mesmo_arquivo(identidade_de(fileno(arq1)), saida)) {
     if (strcmp(nomeentrada, nomesaida) == 0)
-      fprintf(stderr, "converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (%s); nada foi alterado.\n",
-              nomeentrada);
+      mensagem(stderr, "converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (%s); nada foi alterado.\n",
+               nomeentrada);
     else
-      fprintf(stderr, "converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (%s e %s); nada foi alterado.\n",
-              nomeentrada, nomesaida);
+      mensagem(stderr, "converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (%s e %s); nada foi alterado.\n",
+               nomeentrada, nomesaida);
     if (arq1 != stdin) fclose(arq1);
     return 1;
   }
@@ -428,70 +580,75 @@ static int converte(const char *argentrada, const char *argsaida, bool parahex) 
       arq2 = cria_temporario(destino, tipo == SAIDA_COMUM, nometemp);
       if (!arq2) falha = tipo == SAIDA_COMUM ? "não é possível substituir" : "não foi possível criar";
     } else {
+      limpa_erros();
       arq2 = abre_saida(argsaida);
       if (!arq2) {
         falha = "não foi possível criar";
-        causa = strerror(errno);
+        causa_fluxo(argsaida, true);
       }
     }
   }
   if (!arq2) {
     if (tipo == SAIDA_COMUM || tipo == SAIDA_INTOCAVEL)
-      fprintf(stderr, "converte_prom: %s %s: %s; nada foi alterado.\n", falha, nomesaida, causa);
+      mensagem(stderr, "converte_prom: %s %s: %s; nada foi alterado.\n", falha, nomesaida, causa);
     else
-      fprintf(stderr, "converte_prom: %s %s: %s\n", falha, nomesaida, causa);
+      mensagem(stderr, "converte_prom: %s %s: %s\n", falha, nomesaida, causa);
     if (arq1 != stdin) fclose(arq1);
     return 1;
   }
   setvbuf(arq1, bufentrada, _IOFBF, sizeof bufentrada);
   setvbuf(arq2, bufsaida, _IOFBF, sizeof bufsaida);
 
-  errno = 0;
+  limpa_erros();
   if (parahex)
     converte_para_hex(arq1, arq2);
   else
     converte_arquivo(arq1, arq2);
-  // The conversion stops at the first failure, so errno is that failure's.
-  int erro = errno;
+  // The conversion stops at the first failure, so the cause is that failure's. A stream
+  // that fails part-way says why through the code alone.
   bool falhouleitura = ferror(arq1) != 0;
+  bool falhouescrita = ferror(arq2) != 0;
+  if (falhouleitura || falhouescrita) causa_fluxo(NULL, falhouescrita && !falhouleitura);
   if (arq1 != stdin) fclose(arq1);
 
   // fclose alone is not enough: msvcrt's returns 0 after a flush that failed.
-  bool falhouescrita = ferror(arq2) != 0;
   if (!falhouleitura && !falhouescrita) {
-    errno = 0;
+    limpa_erros();
     falhouescrita = fflush(arq2) != 0 || ferror(arq2) != 0;
-    erro = errno;
+    if (falhouescrita) causa_fluxo(NULL, true);
   }
   if (arq2 != stdout) {
-    errno = 0;
+    limpa_erros();
     if (fclose(arq2) != 0 && !falhouleitura && !falhouescrita) {
       falhouescrita = true;
-      erro = errno;
+      causa_fluxo(NULL, true);
     }
   }
 
   if (!falhouleitura && !falhouescrita) {
     if (!temporario || substitui(nometemp, destino)) return 0;
     if (tipo == SAIDA_COMUM)
-      fprintf(stderr, "converte_prom: não é possível substituir %s: %s; nada foi alterado.\n", nomesaida,
-              causa);
+      mensagem(stderr, "converte_prom: não é possível substituir %s: %s; nada foi alterado.\n", nomesaida,
+               causa);
     else
-      fprintf(stderr, "converte_prom: não foi possível criar %s: %s\n", nomesaida, causa);
+      mensagem(stderr, "converte_prom: não foi possível criar %s: %s\n", nomesaida, causa);
   } else if (falhouleitura) {
-    fprintf(stderr, "converte_prom: erro de leitura em %s: %s\n", nomeentrada, texto_erro(erro));
+    mensagem(stderr, "converte_prom: erro de leitura em %s: %s\n", nomeentrada, causa);
   } else {
-    fprintf(stderr, "converte_prom: erro ao gravar %s: %s\n", nomesaida, texto_erro(erro));
+    mensagem(stderr, "converte_prom: erro ao gravar %s: %s\n", nomesaida, causa);
   }
   if (temporario) {
-    if (remove(nometemp) != 0)
-      fprintf(stderr, "converte_prom: não foi possível apagar o arquivo temporário %s: %s\n", nometemp,
-              strerror(errno));
-    else if (falhouleitura || falhouescrita)
-      fprintf(
+    limpa_erros();
+    if (remove(nometemp) != 0) {
+      causa_fluxo(nometemp, true);
+      mensagem(stderr, "converte_prom: não foi possível apagar o arquivo temporário %s: %s\n", nometemp,
+               causa);
+    } else if (falhouleitura || falhouescrita) {
+      mensagem(
           stderr,
           tipo == SAIDA_COMUM ? "converte_prom: %s não foi alterado\n" : "converte_prom: %s não foi criado\n",
           nomesaida);
+    }
   }
   return 1;
 }
