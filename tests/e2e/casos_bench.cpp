@@ -44,8 +44,9 @@ static HWND dialogo_do_processo(DWORD pid) {
   return NULL;
 }
 
-// The driver's first look at a visible window sets up its own side of the window system
-// (about 15 ms under Wine); done before the clock starts, so that it is not counted.
+// The driver sets up its own side of the window system on the first call that needs it;
+// under Wine that cost about 15 ms inside the first IsWindowVisible of the shown dialog.
+// Done here, before the clock starts, so that it is not counted.
 static void aquece(void) {
   HWND mesa = GetDesktopWindow();
   IsWindowVisible(mesa);
