@@ -13,9 +13,12 @@ static char recado[500];  // the About text, rebuilt on every showing
 
 // Row i of the list must be catalogue entry i; if the list box ever refuses a name, the
 // fill stops there, so that no later row stands for another entry than its index names.
+// The list box is looked up once: each SendDlgItemMessageA is a lookup of the control and
+// then a send, on Windows too, and under Wine every lookup is a round trip to its server.
 static void preenche_lista(HWND janela_dialogo) {
+  HWND lista = GetDlgItem(janela_dialogo, ID_LISTA);
   for (int i = 0; i < numarquivos; i++)
-    if (SendDlgItemMessageA(janela_dialogo, ID_LISTA, LB_ADDSTRING, 0, (LPARAM)promarquivo[i]) < 0) break;
+    if (SendMessageA(lista, LB_ADDSTRING, 0, (LPARAM)promarquivo[i]) < 0) break;
 }
 
 // Enter with the focus in the list gives the command of the dialog's default push button.

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The conversion under Wine: converte_prom.exe of one Windows build on a 50 MB PROM hex file
+# against CopyFileA of the same file (copia_arquivo.exe), each run a process of its own in the
+# same Wine, runs alternating. Every output is compared with the expected bytes. Prints the
+# medians and their ratio (target: at most 1.5).
+#   bench/conversao_wine.sh [RODADAS] [64|32]      (needs ./test.sh or the Windows build done once)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+raiz=$PWD
+rodadas=${1:-15}
+arq=${2:-64}
+programas="$raiz/build/win$arq"
+for exe in converte_prom copia_arquivo; do
+  [ -f "$programas/$exe.exe" ] || { echo "falta $programas/$exe.exe: rode ./test.sh antes" >&2; exit 1; }
+done
+for ferramenta in python3 cmp; do
+  command -v "$ferramenta" >/dev/null || { echo "falta $ferramenta" >&2; exit 2; }
+done
+
+estado="$raiz/build/bench/conversao-wine-$arq"
+dados="$estado/dados"
+rm -rf "$dados"
+mkdir -p "$dados"
+trap '"$raiz"/tests/e2e/ambiente.sh encerra "$arq" "$estado" >/dev/null 2>&1 || true; rm -rf "$dados"' EXIT
+tests/e2e/ambiente.sh inicia "$arq" "$estado" >/dev/null
+source tests/e2e/wine.sh "$arq" "$estado"
+export DISPLAY=":$(cat "$estado/display")"
+cd "$dados"
+
+# 25 MiB of random bytes, spelled as 50 MiB of hexadecimal digits, upper and lower case.
+python3 - <<'PY'
+import os
+dados = os.urandom(25 * 1024 * 1024)
+open("esperado.bin", "wb").write(dados)
+texto = dados.hex().encode()
+meio = len(texto) // 2
+open("entrada.hex", "wb").write(texto[:meio] + texto[meio:].upper())
+PY
+echo "$arq bits: entrada de $(stat -c %s entrada.hex) bytes; $rodadas rodadas"
+
+nomes=(converte_prom copia_arquivo)
+roda() {
+  case $1 in
+    converte_prom) "$WINE" "$programas/converte_prom.exe" entrada.hex saida_converte.bin ;;
+    copia_arquivo) "$WINE" "$programas/copia_arquivo.exe" entrada.hex saida_copia.hex ;;
+  esac </dev/null
+}
+confere() {
+  case $1 in
+    converte_prom) cmp -s saida_converte.bin esperado.bin ;;
+    copia_arquivo) cmp -s saida_copia.hex entrada.hex ;;
+  esac || { echo "a saída de $1 difere da esperada" >&2; exit 1; }
+}
+
+declare -A tempos
+for ((r = -1; r < rodadas; r++)); do  # round -1 warms the caches and is not counted
+  for ((k = 0; k < ${#nomes[@]}; k++)); do
+    nome=${nomes[$(((r + 1 + k) % ${#nomes[@]}))]}
+    rm -f saida_*
+    inicio=$(date +%s%N)
+    roda "$nome" || { echo "$nome terminou com erro" >&2; exit 1; }
+    fim=$(date +%s%N)
+    confere "$nome"
+    if [ "$r" -ge 0 ]; then tempos[$nome]+="$(((fim - inicio) / 1000)) "; fi
+  done
+done
+rm -f saida_*
+
+mediana() {
+  tr ' ' '\n' <<<"$1" | grep . | sort -n |
+    awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+declare -A med
+echo "medianas (s), saídas conferidas:"
+for nome in "${nomes[@]}"; do
+  med[$nome]=$(mediana "${tempos[$nome]}")
+  awk -v n="$nome" -v m="${med[$nome]}" -v t="${tempos[$nome]}" \
+    'BEGIN {printf "  %-14s %8.3f   (rodadas em µs: %s)\n", n, m / 1e6, t}'
+done
+awk -v a="${med[converte_prom]}" -v b="${med[copia_arquivo]}" 'BEGIN {
+  r = a / b
+  printf "razão converte_prom / CopyFileA = %.2f (meta <= 1.5: %s)\n", r,
+    (r <= 1.5) ? "meta atingida" : "meta NÃO atingida"
+}'
