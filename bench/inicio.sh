@@ -61,9 +61,9 @@ def meta(ok):
 v, m, p = serie(sys.argv[2]), serie(sys.argv[3]), serie(sys.argv[4])
 mv, mm, mp = statistics.median(v), statistics.median(m), statistics.median(p)
 print(f"{sys.argv[1]} bits, {len(v)} rodadas alternadas; medianas:")
-print(f"  início, pasta vazia:        {mv:7.1f} ms ({min(v):.1f}..{max(v):.1f})")
-print(f"  início, 1000 PROMs:         {mm:7.1f} ms ({min(m):.1f}..{max(m):.1f})")
-print(f"  preenchimento puro (1000):  {mp:7.1f} ms ({min(p):.1f}..{max(p):.1f})")
+print(f"  início, pasta vazia:           {mv:7.1f} ms ({min(v):.1f}..{max(v):.1f})")
+print(f"  início, 1000 arquivos de PROM: {mm:7.1f} ms ({min(m):.1f}..{max(m):.1f})")
+print(f"  preenchimento puro (1000):     {mp:7.1f} ms ({min(p):.1f}..{max(p):.1f})")
 extra = mm - mv
 r1, r2 = mm / mv, extra / mp
 print(f"razão 1000/vazia: {r1:.2f} (meta <= 1.25: {meta(r1 <= 1.25)})")

@@ -81,10 +81,10 @@ int main(int argc, char **argv) {
     razoes.push_back(g / p);
   }
   double mg = mediana(tg), mp = mediana(tp), razao = mediana(razoes);
-  printf("layout de 100 MB: mediana %.2f us\n", mg * 1e6);
-  printf("layout de 2 KB:   mediana %.2f us\n", mp * 1e6);
-  printf("razão 100 MB / 2 KB (mediana de %d rodadas): %.3f (alvo <= 1.1) %s\n", rodadas, razao,
-         razao <= 1.1 ? "ok" : "ACIMA");
+  printf("diagramação de 100 MB: mediana %.2f µs\n", mg * 1e6);
+  printf("diagramação de 2 KB:   mediana %.2f µs\n", mp * 1e6);
+  printf("razão 100 MB / 2 KB (mediana de %d rodadas): %.3f (meta <= 1.1: %s)\n", rodadas, razao,
+         razao <= 1.1 ? "meta atingida" : "meta NÃO atingida");
   printf("(%zu caracteres entregues à superfície)\n", caracteres);
 
   unlink(grande.c_str());
