@@ -59,7 +59,7 @@ def main(argv):
     if len(argv) == 4 and argv[1] == "--esperado":
         tamanhos = {nome: tamanho for nome, tamanho, _ in ARQUIVOS}
         if argv[2] not in tamanhos:
-            sys.stderr.write("gera_demo.py: %s não é um arquivo PROM da demonstração\n" % argv[2])
+            sys.stderr.write("gera_demo.py: %s não é um arquivo de PROM da demonstração\n" % argv[2])
             return 2
         with open(argv[3], "wb") as f:
             f.write(configuracao(argv[2], tamanhos[argv[2]]))

@@ -115,7 +115,7 @@ const caso_catalogo CASOS[] = {
     {"exatamente 1000 arquivos", exatamente_mil, 1000},
     {"mais de 1000 arquivos", mais_de_mil, 1000},
     {"nomes de 200 a 255 caracteres ficam de fora", longos_demais, 2},
-    {"diretórios, ocultos e links quebrados ficam de fora", nao_normais, 2},
+    {"pastas, ocultos e links quebrados ficam de fora", nao_normais, 2},
 };
 
 TEST(catalogo, casos) {
