@@ -20,6 +20,38 @@
 
 #include "download/conversao.h"
 
+// The tool as another user can start it: the build folder may sit below a folder that only
+// its owner may enter (a clone in a mkdtemp folder, say), so a copy goes into a folder of
+// its own that everyone may enter, made once and removed when the tests end.
+static std::string copia_para_outros;
+
+static void apaga_copia(void) {
+  unlink(copia_para_outros.c_str());
+  rmdir(copia_para_outros.substr(0, copia_para_outros.rfind('/')).c_str());
+}
+
+static const char *executavel_para_outros(void) {
+  if (!copia_para_outros.empty()) return copia_para_outros.c_str();
+  char modelo[] = "/tmp/converte_prom_exe_XXXXXX";
+  if (!mkdtemp(modelo) || chmod(modelo, 0755) != 0) return NULL;
+  std::string destino = std::string(modelo) + "/converte_prom";
+  int de = open(CONVERTE_PROM, O_RDONLY), para = open(destino.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0755);
+  bool ok = de >= 0 && para >= 0;
+  char bloco[65536];
+  ssize_t n;
+  while (ok && (n = read(de, bloco, sizeof bloco)) > 0) ok = write(para, bloco, (size_t)n) == n;
+  if (de >= 0) close(de);
+  if (para >= 0 && close(para) != 0) ok = false;
+  if (!ok || chmod(destino.c_str(), 0755) != 0) {
+    unlink(destino.c_str());
+    rmdir(modelo);
+    return NULL;
+  }
+  copia_para_outros = destino;
+  atexit(apaga_copia);
+  return copia_para_outros.c_str();
+}
+
 // A temporary folder per test, where the tool runs; removed at the end.
 class ConverteProm : public ::testing::Test {
  protected:
@@ -80,6 +112,11 @@ class ConverteProm : public ::testing::Test {
     rlim_t limite = 0;  // 0: none
   };
   int roda(const std::vector<std::string> &argumentos, const como &c) {
+    const char *programa = c.usuario ? executavel_para_outros() : CONVERTE_PROM;
+    if (!programa) {
+      ADD_FAILURE() << "não foi possível copiar converte_prom para outro usuário";
+      return -1;
+    }
     pid_t filho = fork();
     if (filho == 0) {
       if (chdir(pasta.c_str()) != 0) _exit(126);
@@ -98,10 +135,10 @@ class ConverteProm : public ::testing::Test {
         if (setrlimit(RLIMIT_FSIZE, &limite) != 0) _exit(126);
       }
       std::vector<char *> argv;
-      argv.push_back((char *)CONVERTE_PROM);
+      argv.push_back((char *)programa);
       for (const std::string &a : argumentos) argv.push_back((char *)a.c_str());
       argv.push_back(NULL);
-      execv(CONVERTE_PROM, argv.data());
+      execv(programa, argv.data());
       _exit(127);
     }
     int estado = 0;
