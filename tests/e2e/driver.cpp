@@ -249,6 +249,7 @@ void sincroniza(programa &p) {
 }
 
 void encerra(programa &p) {
+  sincroniza(p);
   pressiona(p.dialogo, ID_ENCERRAR);
   DWORD codigo = espera_saida(p, 10000);
   VERIFICA_IGUAL((long long)codigo, 0LL);
@@ -377,6 +378,10 @@ void fecha_caixa(const caixa &c) {
     PostMessageW(c.janela, WM_COMMAND, IDOK, 0);
   for (int t = 0; t < 100 && IsWindow(c.janela) && IsWindowVisible(c.janela); t++) Sleep(50);
   if (IsWindow(c.janela) && IsWindowVisible(c.janela)) FALHA("a caixa \"%s\" não fechou", c.titulo.c_str());
+  // A hidden box is destroyed once its modal loop has ended, and the activation moves back
+  // meanwhile: a click sent before then can be lost on its way. A box under another one
+  // still open stays until that one closes, so this waits a while, then goes on.
+  for (int t = 0; t < 50 && IsWindow(c.janela); t++) Sleep(20);
 }
 
 // --- pixels ------------------------------------------------------------------------------
