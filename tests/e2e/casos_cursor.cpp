@@ -46,6 +46,30 @@ static void bombeia(int ms) {
   }
 }
 
+// Wine hands a new cursor to the X server a little after SetCursor: a shape is taken once
+// two reads in a row agree, and, when given, differ from diferente_de (the shape before).
+static std::string forma_estavel(const std::string &diferente_de = "") {
+  std::string anterior, forma;
+  for (int t = 0; t < 60; t++) {
+    forma = forma_x11();
+    if (forma == anterior && forma != diferente_de) return forma;
+    anterior = forma;
+    bombeia(50);
+  }
+  FALHA("o cursor do X não se firmou (último: %s; antes: %s)", forma.c_str(), diferente_de.c_str());
+}
+
+// Waits, for up to 3 s, until the X server shows esperada, and returns what it shows then.
+static std::string espera_forma(const std::string &esperada) {
+  std::string forma;
+  for (int t = 0; t < 60; t++) {
+    forma = forma_x11();
+    if (forma == esperada) break;
+    espera(50);
+  }
+  return forma;
+}
+
 // The shape the X server shows for the driver's own IDC_WAIT, set over a window of its own
 // as the program sets it: with the pointer there, SetCursor from the window's thread.
 static std::string forma_da_espera(void) {
@@ -56,8 +80,9 @@ static std::string forma_da_espera(void) {
   // By way of a corner: xdotool's --sync waits for a motion.
   xdotool("mousemove 0 0 mousemove --sync 910 660");
   bombeia(300);
+  std::string antes = forma_estavel();
   SetCursor(LoadCursorA(NULL, IDC_WAIT));
-  std::string forma = forma_x11();
+  std::string forma = forma_estavel(antes);
   DestroyWindow(janela);
   bombeia(100);
   return forma;
@@ -93,7 +118,7 @@ CASO(cursor_espera_durante_conversao) {
   programa p = inicia();
   seleciona(p, "grande.hex");
   HCURSOR usual = ponteiro_no_dialogo(p);
-  std::string forma_usual = forma_x11();
+  std::string forma_usual = forma_estavel();
   anota("cursor do diálogo no X: %s", forma_usual.c_str());
   VERIFICA(forma_usual != espera_driver);
 
@@ -105,7 +130,7 @@ CASO(cursor_espera_durante_conversao) {
   }
   if (durante == usual) FALHA("o cursor não mudou durante a conversão");
   VERIFICA(durante != NULL);
-  VERIFICA_IGUAL(forma_x11(), espera_driver);
+  VERIFICA_IGUAL(espera_forma(espera_driver), espera_driver);
   // Still converting: the shape was read during the conversion.
   VERIFICA(cursor_atual() == durante);
   VERIFICA_IGUAL((long long)inicios(), 0LL);
@@ -114,7 +139,7 @@ CASO(cursor_espera_durante_conversao) {
   confere_carregador(1, "");
   sincroniza(p);
   VERIFICA(cursor_atual() == usual);
-  VERIFICA_IGUAL(forma_x11(), forma_usual);
+  VERIFICA_IGUAL(espera_forma(forma_usual), forma_usual);
   VERIFICA(!aparece_caixa(p, 200));
   encerra(p);
 }
@@ -132,7 +157,7 @@ CASO(cursor_volta_antes_da_caixa) {
   programa p = inicia();
   seleciona(p, "a.hex");
   HCURSOR usual = ponteiro_no_dialogo(p);
-  std::string forma_usual = forma_x11();
+  std::string forma_usual = forma_estavel();
   const falha_depois_da_conversao falhas[] = {
       {"disco cheio", true, "Erro ao gravar o arquivo lista.bin: "},
       {"sem carregador", false, "Não foi possível iniciar o carregador lanvero.exe: "},
@@ -144,7 +169,7 @@ CASO(cursor_volta_antes_da_caixa) {
     caixa c = espera_caixa(p);
     VERIFICA_IGUAL(c.texto.substr(0, strlen(f.inicio_da_caixa)), f.inicio_da_caixa);
     VERIFICA(cursor_atual() == usual);
-    VERIFICA_IGUAL(forma_x11(), forma_usual);
+    VERIFICA_IGUAL(espera_forma(forma_usual), forma_usual);
     fecha_caixa(c);
     sincroniza(p);
     VERIFICA(cursor_atual() == usual);
