@@ -4,6 +4,8 @@
 
 #include <errno.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 enum {
   NAO_EXISTE,
@@ -139,4 +141,30 @@ void causa_errno(int erro, int alvo, char *causa, size_t tamanho) {
   char numero[24];
   snprintf(numero, sizeof numero, "%d", erro);
   escreve(pelo_alvo(de_errno(erro), alvo), numero, causa, tamanho);
+}
+
+void limpa_erros(void) {
+  errno = 0;
+#ifdef _WIN32
+  _doserrno = 0;
+#endif
+}
+
+bool pasta_de(const char *nome, char *pasta, size_t tamanhopasta) {
+  size_t tamanho = 0;
+  for (size_t i = 0; nome[i]; i++) {
+#ifdef _WIN32
+    if (nome[i] == '\\' || nome[i] == '/' || nome[i] == ':') tamanho = i + 1;
+#else
+    if (nome[i] == '/') tamanho = i + 1;
+#endif
+  }
+  if (tamanho >= tamanhopasta || tamanhopasta < 2) return false;
+  if (tamanho == 0) {
+    strcpy(pasta, ".");
+  } else {
+    memcpy(pasta, nome, tamanho);
+    pasta[tamanho] = 0;
+  }
+  return true;
 }

@@ -21,4 +21,12 @@ enum { TAMANHO_CAUSA = 80 };
 void causa_windows(unsigned long codigo, int alvo, char *causa, size_t tamanho);
 void causa_errno(int erro, int alvo, char *causa, size_t tamanho);
 
+// The C runtime keeps the cause of its last failure in errno, and msvcrt also the system's
+// code in _doserrno: both are cleared before a call whose failure is to be explained.
+void limpa_erros(void);
+
+// The folder part of nome, its last separator included, or "." for none, into pasta: where
+// a name that failed would live, to tell a missing folder. False when it does not fit.
+bool pasta_de(const char *nome, char *pasta, size_t tamanhopasta);
+
 #endif

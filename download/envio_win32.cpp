@@ -3,13 +3,12 @@
 // from the system's own error code, and whether anything reached the board.
 #include "download/envio_win32.h"
 
-#include <errno.h>
 #include <io.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include "download/causas.h"
+#include "download/causas_win32.h"
 #include "download/conversao.h"
 #include "shell/catalogo.h"
 #include "shell/controles.h"
@@ -38,34 +37,6 @@ static bool carregador_ocupado(void) {
   CloseHandle(pi.hProcess);
   pi.hProcess = NULL;
   return false;
-}
-
-// What nome is, looked at only after a failure on it: a folder, or a read-only file that
-// was to be written, explains the failure better than the code does. NULL: nothing to look at.
-static int alvo_de(const char *nome, bool gravando) {
-  if (!nome) return ALVO_ARQUIVO;
-  DWORD atributos = GetFileAttributesA(nome);
-  if (atributos == INVALID_FILE_ATTRIBUTES) return ALVO_ARQUIVO;
-  if (atributos & FILE_ATTRIBUTE_DIRECTORY) return ALVO_PASTA;
-  if (gravando && (atributos & FILE_ATTRIBUTE_READONLY)) return ALVO_SOMENTE_LEITURA;
-  return ALVO_ARQUIVO;
-}
-
-// The cause of a failed stream call on nome. msvcrt keeps the system's code in _doserrno,
-// whereas errno folds access denied and a sharing violation into one EACCES; a write that
-// the system cut short leaves only errno (ENOSPC). The caller clears both before the call.
-static void causa_do_fluxo(const char *nome, bool gravando, char *causa) {
-  unsigned long codigo = _doserrno;
-  int erro = errno;
-  if (codigo != 0)
-    causa_windows(codigo, alvo_de(nome, gravando), causa, TAMANHO_CAUSA);
-  else
-    causa_errno(erro, alvo_de(nome, gravando), causa, TAMANHO_CAUSA);
-}
-
-static void limpa_erros(void) {
-  _doserrno = 0;
-  errno = 0;
 }
 
 // True when "lista.bin" exists and is the very file that arq1 reads, through a hard or a
@@ -109,7 +80,7 @@ static bool grava_lista(HWND janela_dialogo) {
   limpa_erros();
   arq1 = fopen(pathcompleto, "rb");
   if (!arq1) {
-    causa_do_fluxo(pathcompleto, false, causa);
+    causa_do_fluxo(pathcompleto, false, causa, sizeof causa);
     snprintf(texto, sizeof texto,
              "Não foi possível abrir o arquivo de PROM %s: %s. Nada foi enviado para a placa.", pathcompleto,
              causa);
@@ -128,7 +99,7 @@ static bool grava_lista(HWND janela_dialogo) {
   limpa_erros();
   arq2 = fopen(LISTA, "wb");
   if (!arq2) {
-    causa_do_fluxo(LISTA, true, causa);
+    causa_do_fluxo(LISTA, true, causa, sizeof causa);
     fclose(arq1);
     snprintf(texto, sizeof texto,
              "Não foi possível criar o arquivo lista.bin: %s. Nada foi enviado para a placa.", causa);
@@ -148,7 +119,7 @@ static bool grava_lista(HWND janela_dialogo) {
   // The conversion stops at its first failed read or write: the codes are that failure's.
   bool erroleitura = ferror(arq1) != 0;
   bool erroescrita = ferror(arq2) != 0;
-  if (erroleitura || erroescrita) causa_do_fluxo(NULL, erroescrita, causa);
+  if (erroleitura || erroescrita) causa_do_fluxo(NULL, erroescrita, causa, sizeof causa);
   fclose(arq1);
   // msvcrt's fclose returns 0 even when its last flush failed on a full disk, so the
   // flush and the error indicator are checked before it.
@@ -156,13 +127,13 @@ static bool grava_lista(HWND janela_dialogo) {
     limpa_erros();
     if (fflush(arq2) != 0 || ferror(arq2)) {
       erroescrita = true;
-      causa_do_fluxo(NULL, true, causa);
+      causa_do_fluxo(NULL, true, causa, sizeof causa);
     }
   }
   limpa_erros();
   if (fclose(arq2) != 0 && !erroleitura && !erroescrita) {
     erroescrita = true;
-    causa_do_fluxo(NULL, true, causa);
+    causa_do_fluxo(NULL, true, causa, sizeof causa);
   }
 
   SetCursor(anterior);

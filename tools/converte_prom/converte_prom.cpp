@@ -11,6 +11,9 @@
 #include <sys/stat.h>
 
 #include "download/causas.h"
+#ifdef _WIN32
+#include "download/causas_win32.h"
+#endif
 #include "download/conversao.h"
 
 #ifdef _WIN32
@@ -125,36 +128,6 @@ static char causa[TAMANHO_CAUSA];
 // Sets causa after a failed call of the C runtime on nome (NULL: nothing to look at), from
 // the cause that the call left; defined for each platform below.
 static void causa_fluxo(const char *nome, bool gravando);
-
-// The folder part of a name, its last separator included, or "." for none; false when it
-// does not fit.
-static bool pasta_de(const char *nome, char *pasta, size_t tamanhopasta) {
-  size_t tamanho = 0;
-  for (size_t i = 0; nome[i]; i++) {
-#ifdef _WIN32
-    if (nome[i] == '\\' || nome[i] == '/' || nome[i] == ':') tamanho = i + 1;
-#else
-    if (nome[i] == '/') tamanho = i + 1;
-#endif
-  }
-  if (tamanho >= tamanhopasta || tamanhopasta < 2) return false;
-  if (tamanho == 0) {
-    strcpy(pasta, ".");
-  } else {
-    memcpy(pasta, nome, tamanho);
-    pasta[tamanho] = 0;
-  }
-  return true;
-}
-
-// The C runtime keeps the cause of its last failure in errno, and msvcrt also the system's
-// code in _doserrno: both are cleared before a call whose failure is to be explained.
-static void limpa_erros(void) {
-  errno = 0;
-#ifdef _WIN32
-  _doserrno = 0;
-#endif
-}
 
 // Only "-" and the options listed are taken for anything but a file name.
 static bool e_opcao(const char *argumento) { return argumento[0] == '-' && argumento[1] != 0; }
@@ -271,56 +244,32 @@ enum {
 #ifdef _WIN32
 enum { TAMANHO_CAMINHO = MAX_PATH };
 
-// What nome is, looked at only after a failure on it: a folder, a read-only file that was
-// to be written, or a name in a folder that is not there explains the failure better than
-// the code does. NULL (a standard stream, a failure part-way): nothing to look at.
-static int alvo_de(const char *nome, bool gravando) {
-  if (!nome) return ALVO_ARQUIVO;
-  DWORD atributos = GetFileAttributesA(nome);
-  if (atributos != INVALID_FILE_ATTRIBUTES) {
-    if (atributos & FILE_ATTRIBUTE_DIRECTORY) return ALVO_PASTA;
-    if (gravando && (atributos & FILE_ATTRIBUTE_READONLY)) return ALVO_SOMENTE_LEITURA;
-    return ALVO_ARQUIVO;
-  }
-  char pasta[TAMANHO_CAMINHO];
-  if (!pasta_de(nome, pasta, sizeof pasta)) return ALVO_ARQUIVO;
-  atributos = GetFileAttributesA(pasta);
-  if (atributos == INVALID_FILE_ATTRIBUTES) {
-    DWORD erro = GetLastError();
-    return erro == ERROR_FILE_NOT_FOUND || erro == ERROR_PATH_NOT_FOUND ? ALVO_SEM_PASTA : ALVO_ARQUIVO;
-  }
-  return atributos & FILE_ATTRIBUTE_DIRECTORY ? ALVO_ARQUIVO : ALVO_SEM_PASTA;
-}
-
 // The cause of a failed Win32 call on nome, from its code (GetLastError).
 static void causa_sistema(DWORD codigo, const char *nome, bool gravando) {
   causa_windows(codigo, alvo_de(nome, gravando), causa, sizeof causa);
 }
 
-// The cause of a failed call of the C runtime on nome. msvcrt keeps the system's code in
-// _doserrno, whereas errno folds access denied and a sharing violation into one EACCES; a
-// write that the system cut short leaves only errno (ENOSPC).
 static void causa_fluxo(const char *nome, bool gravando) {
-  unsigned long codigo = _doserrno;
-  int erro = errno;
-  int alvo = alvo_de(nome, gravando);
-  if (codigo != 0)
-    causa_windows(codigo, alvo, causa, sizeof causa);
-  else
-    causa_errno(erro, alvo, causa, sizeof causa);
+  causa_do_fluxo(nome, gravando, causa, sizeof causa);
 }
 
-static identidade identidade_de(int descritor) {
+// The identity of what h is open on, and its attributes, when it is a file on a disk; NUL,
+// CON, a pipe and, under Wine, a link to a Unix device such as /dev/full have none.
+static identidade identidade_do_handle(HANDLE h, DWORD *atributos) {
   identidade id = {false, 0, 0};
-  HANDLE h = (HANDLE)_get_osfhandle(descritor);
   BY_HANDLE_FILE_INFORMATION info;
   if (h != INVALID_HANDLE_VALUE && GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
       !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
     id.conhecida = true;
     id.volume = info.dwVolumeSerialNumber;
     id.indice = (unsigned long long)info.nFileIndexHigh << 32 | info.nFileIndexLow;
+    if (atributos) *atributos = info.dwFileAttributes;
   }
   return id;
+}
+
+static identidade identidade_de(int descritor) {
+  return identidade_do_handle((HANDLE)_get_osfhandle(descritor), NULL);
 }
 
 // Windows XP has no way to follow a symbolic link by name: the name is the file.
@@ -344,15 +293,11 @@ static int examina_saida(const char *nome, identidade *id) {
     // A directory, or a name the system refuses: fopen says why, as it always did.
     return SAIDA_NO_LUGAR;
   }
-  BY_HANDLE_FILE_INFORMATION info;
-  bool disco = GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info);
+  DWORD atributos = 0;
+  *id = identidade_do_handle(h, &atributos);
   CloseHandle(h);
-  // NUL, CON, a pipe; under Wine also a link to a Unix device such as /dev/full.
-  if (!disco || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return SAIDA_NO_LUGAR;
-  id->conhecida = true;
-  id->volume = info.dwVolumeSerialNumber;
-  id->indice = (unsigned long long)info.nFileIndexHigh << 32 | info.nFileIndexLow;
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
+  if (!id->conhecida) return SAIDA_NO_LUGAR;
+  if (atributos & FILE_ATTRIBUTE_READONLY) {
     causa_windows(ERROR_ACCESS_DENIED, ALVO_SOMENTE_LEITURA, causa, sizeof causa);
     return SAIDA_INTOCAVEL;
   }
