@@ -9,6 +9,7 @@
 set -euo pipefail
 
 raiz=$(cd "$(dirname "$0")/.." && pwd)
+source "$raiz/bench/rodadas.sh"
 prog=${1:-$raiz/build/native/converte_prom}
 rodadas=${2:-7}
 if [ ! -x "$prog" ]; then
@@ -63,37 +64,9 @@ confere() {
   esac || { echo "a saída de $1 difere da esperada" >&2; exit 1; }
 }
 
-declare -A tempos
-for ((r = 0; r < rodadas; r++)); do
-  for ((k = 0; k < ${#nomes[@]}; k++)); do
-    nome=${nomes[$(((r + k) % ${#nomes[@]}))]}
-    rm -f saida_*
-    inicio=$(date +%s%N)
-    roda "$nome"
-    fim=$(date +%s%N)
-    confere "$nome"
-    tempos[$nome]+="$(((fim - inicio) / 1000)) "
-  done
-done
-rm -f saida_*
+alterna "$rodadas"
+mostra_medianas
 
-mediana() {
-  tr ' ' '\n' <<<"$1" | grep . | sort -n |
-    awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
-}
-declare -A med
-echo "medianas (s), saídas conferidas:"
-for nome in "${nomes[@]}"; do
-  med[$nome]=$(mediana "${tempos[$nome]}")
-  awk -v n="$nome" -v m="${med[$nome]}" -v t="${tempos[$nome]}" \
-    'BEGIN {printf "  %-14s %8.3f   (rodadas em µs: %s)\n", n, m / 1e6, t}'
-done
-
-razao() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
-atinge() {
-  awk -v v="$1" -v op="$2" -v m="$3" \
-    'BEGIN {ok = (op == ">=") ? v >= m : v <= m; print ok ? "meta atingida" : "meta NÃO atingida"}'
-}
 r_unhex=$(razao "${med[unhexlify]}" "${med[converte_prom]}")
 r_xxd=$(razao "${med[xxd]}" "${med[converte_prom]}")
 r_cp=$(razao "${med[converte_prom]}" "${med[cp]}")

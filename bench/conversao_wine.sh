@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 raiz=$PWD
+source bench/rodadas.sh
 rodadas=${1:-15}
 arq=${2:-64}
 programas="$raiz/build/win$arq"
@@ -52,33 +53,8 @@ confere() {
   esac || { echo "a saída de $1 difere da esperada" >&2; exit 1; }
 }
 
-declare -A tempos
-for ((r = -1; r < rodadas; r++)); do  # round -1 warms the caches and is not counted
-  for ((k = 0; k < ${#nomes[@]}; k++)); do
-    nome=${nomes[$(((r + 1 + k) % ${#nomes[@]}))]}
-    rm -f saida_*
-    inicio=$(date +%s%N)
-    roda "$nome" || { echo "$nome terminou com erro" >&2; exit 1; }
-    fim=$(date +%s%N)
-    confere "$nome"
-    if [ "$r" -ge 0 ]; then tempos[$nome]+="$(((fim - inicio) / 1000)) "; fi
-  done
-done
-rm -f saida_*
-
-mediana() {
-  tr ' ' '\n' <<<"$1" | grep . | sort -n |
-    awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
-}
-declare -A med
-echo "medianas (s), saídas conferidas:"
-for nome in "${nomes[@]}"; do
-  med[$nome]=$(mediana "${tempos[$nome]}")
-  awk -v n="$nome" -v m="${med[$nome]}" -v t="${tempos[$nome]}" \
-    'BEGIN {printf "  %-14s %8.3f   (rodadas em µs: %s)\n", n, m / 1e6, t}'
-done
-awk -v a="${med[converte_prom]}" -v b="${med[copia_arquivo]}" 'BEGIN {
-  r = a / b
-  printf "razão converte_prom / CopyFileA = %.2f (meta <= 1.5: %s)\n", r,
-    (r <= 1.5) ? "meta atingida" : "meta NÃO atingida"
-}'
+# A first round, not counted, warms the caches.
+alterna "$rodadas" 1
+mostra_medianas
+r=$(razao "${med[converte_prom]}" "${med[copia_arquivo]}")
+echo "razão converte_prom / CopyFileA = $r (meta <= 1.5: $(atinge "$r" '<=' 1.5))"
