@@ -63,6 +63,14 @@ static std::vector<std::string> nomes_do_tipo(HMODULE m, LPCSTR tipo) {
   return nomes;
 }
 
+// The one resource of a type, which must be number 1 and exist in one language only.
+static std::string recurso_unico(HMODULE m, LPCSTR tipo) {
+  std::vector<std::string> nomes = nomes_do_tipo(m, tipo);
+  VERIFICA_IGUAL((long long)nomes.size(), 1LL);
+  VERIFICA_IGUAL(nomes[0], "#1");
+  return recurso(m, tipo, MAKEINTRESOURCEA(1));
+}
+
 // --- the manifest -----------------------------------------------------------------------
 // An element of the manifest: its path from the root ("assembly/trustInfo") and attributes.
 struct elemento {
@@ -234,10 +242,7 @@ CASO(manifesto_dos_programas) {
   for (const programa_enviado &p : PROGRAMAS) {
     anota("%s", p.exe);
     HMODULE m = abre_como_dados(p.exe);
-    std::vector<std::string> nomes = nomes_do_tipo(m, RT_MANIFEST);
-    VERIFICA_IGUAL((long long)nomes.size(), 1LL);
-    VERIFICA_IGUAL(nomes[0], "#1");
-    std::string texto = recurso(m, RT_MANIFEST, MAKEINTRESOURCEA(1));
+    std::string texto = recurso_unico(m, RT_MANIFEST);
     FreeLibrary(m);
     std::vector<elemento> vistos = le_xml(texto);
     std::vector<elemento> esperados = manifesto_esperado(p.exe);
@@ -338,10 +343,7 @@ CASO(icone_dos_programas) {
   for (const programa_enviado &p : PROGRAMAS) {
     anota("%s", p.exe);
     HMODULE m = abre_como_dados(p.exe);
-    std::vector<std::string> grupos = nomes_do_tipo(m, RT_GROUP_ICON);
-    VERIFICA_IGUAL((long long)grupos.size(), 1LL);
-    VERIFICA_IGUAL(grupos[0], "#1");
-    std::string grupo = recurso(m, RT_GROUP_ICON, MAKEINTRESOURCEA(1));
+    std::string grupo = recurso_unico(m, RT_GROUP_ICON);
     VERIFICA(grupo.size() >= 6);
     const WORD *cab = (const WORD *)grupo.data();
     VERIFICA_IGUAL(cab[0], 0);
