@@ -143,12 +143,10 @@ void causa_errno(int erro, int alvo, char *causa, size_t tamanho) {
   escreve(pelo_alvo(de_errno(erro), alvo), numero, causa, tamanho);
 }
 
-void limpa_erros(void) {
-  errno = 0;
-#ifdef _WIN32
-  _doserrno = 0;
+#ifndef _WIN32
+// On Windows, causas_win32.cpp clears the system's codes too.
+void limpa_erros(void) { errno = 0; }
 #endif
-}
 
 bool pasta_de(const char *nome, char *pasta, size_t tamanhopasta) {
   size_t tamanho = 0;

@@ -21,8 +21,9 @@ enum { TAMANHO_CAUSA = 80 };
 void causa_windows(unsigned long codigo, int alvo, char *causa, size_t tamanho);
 void causa_errno(int erro, int alvo, char *causa, size_t tamanho);
 
-// The C runtime keeps the cause of its last failure in errno, and msvcrt also the system's
-// code in _doserrno: both are cleared before a call whose failure is to be explained.
+// The C runtime keeps the cause of its last failure in errno, msvcrt also the system's code
+// in _doserrno, and Windows the thread's last error, which msvcrt may copy there: all are
+// cleared before a call whose failure is to be explained (on Windows by causas_win32.cpp).
 void limpa_erros(void);
 
 // The folder part of nome, its last separator included, or "." for none, into pasta: where

@@ -118,8 +118,9 @@ static bool grava_lista(HWND janela_dialogo) {
   converte_arquivo(arq1, arq2);
   // The conversion stops at its first failed read or write: the codes are that failure's.
   bool erroleitura = ferror(arq1) != 0;
-  bool erroescrita = ferror(arq2) != 0;
-  if (erroleitura || erroescrita) causa_do_fluxo(NULL, erroescrita, causa, sizeof causa);
+  bool erroescrita = !erroleitura && ferror(arq2) != 0;
+  if (erroleitura) causa_do_fluxo(NULL, false, causa, sizeof causa);
+  if (erroescrita) causa_da_gravacao_win32(L".", causa, sizeof causa);
   fclose(arq1);
   // msvcrt's fclose returns 0 even when its last flush failed on a full disk, so the
   // flush and the error indicator are checked before it.
@@ -127,13 +128,13 @@ static bool grava_lista(HWND janela_dialogo) {
     limpa_erros();
     if (fflush(arq2) != 0 || ferror(arq2)) {
       erroescrita = true;
-      causa_do_fluxo(NULL, true, causa, sizeof causa);
+      causa_da_gravacao_win32(L".", causa, sizeof causa);
     }
   }
   limpa_erros();
   if (fclose(arq2) != 0 && !erroleitura && !erroescrita) {
     erroescrita = true;
-    causa_do_fluxo(NULL, true, causa, sizeof causa);
+    causa_da_gravacao_win32(L".", causa, sizeof causa);
   }
 
   SetCursor(anterior);

@@ -266,6 +266,7 @@ TEST_F(ConverteProm, ArquivoQueNaoAbre) {
       {"a.hex/falta.hex lista.bin", "não foi possível abrir a.hex/falta.hex: a pasta não existe"},
       {"a.hex nao/existe.bin", "não foi possível criar nao/existe.bin: a pasta não existe"},
       {"a.hex pasta.bin", "não foi possível criar pasta.bin: é uma pasta, não um arquivo"},
+      {"pasta.bin lista.bin", "não foi possível abrir pasta.bin: é uma pasta, não um arquivo"},
   };
   for (const char *modo : MODOS) {
     for (const caso &c : casos) {
@@ -278,9 +279,9 @@ TEST_F(ConverteProm, ArquivoQueNaoAbre) {
   EXPECT_EQ(executa("--verifica falta.hex"), 1);
   EXPECT_EQ(erros, "converte_prom: não foi possível abrir falta.hex: o arquivo não existe\n");
   EXPECT_EQ(saida, "");
-  // A folder opens here, and its first read fails.
+  // A folder is refused as it is opened, before any read.
   EXPECT_EQ(executa("--verifica pasta.bin"), 1);
-  EXPECT_EQ(erros, "converte_prom: erro de leitura em pasta.bin após 0 bytes: é uma pasta, não um arquivo\n");
+  EXPECT_EQ(erros, "converte_prom: não foi possível abrir pasta.bin: é uma pasta, não um arquivo\n");
 }
 
 // A full disk: the message names the output; a device is written in place, through its
@@ -498,13 +499,12 @@ TEST_F(ConverteProm, SaidaPorLigacao) {
 
 // A conversion that fails part-way leaves an existing output byte for byte as it was, and
 // makes none where there was none; the temporary file is removed. The reads fail part-way
-// from a pipe that runs dry without an end (non-blocking), or at once on a directory; the
-// writes fail part-way once the temporary file reaches the size limit.
+// from a pipe that runs dry without an end (non-blocking); the writes fail part-way once the
+// temporary file reaches the size limit.
 TEST_F(ConverteProm, FalhaNoMeioDeixaASaidaAnterior) {
   const std::string texto(600000, '7');
   escreve("a.hex", texto);
-  ASSERT_EQ(mkdir(caminho("pasta.hex").c_str(), 0755), 0);
-  enum { PIPE_SEM_FIM, PASTA, LIMITE };
+  enum { PIPE_SEM_FIM, LIMITE };
   struct caso {
     int falha;
     const char *modo;
@@ -514,10 +514,8 @@ TEST_F(ConverteProm, FalhaNoMeioDeixaASaidaAnterior) {
   const std::string seco =
       "erro de leitura em entrada padrão: erro " + std::to_string(EAGAIN) + " do sistema";
   const std::string limite = "erro ao gravar lista.bin: erro " + std::to_string(EFBIG) + " do sistema";
-  const std::string pasta = "erro de leitura em pasta.hex: é uma pasta, não um arquivo";
   const caso casos[] = {
       {PIPE_SEM_FIM, "", seco}, {PIPE_SEM_FIM, "--para-hex", seco},
-      {PASTA, "", pasta},       {PASTA, "--para-hex", pasta},
       {LIMITE, "", limite},     {LIMITE, "--para-hex", limite},
   };
   for (const caso &c : casos) {
@@ -542,7 +540,7 @@ TEST_F(ConverteProm, FalhaNoMeioDeixaASaidaAnterior) {
         jeito.entrada = canos[0];
         argumentos.push_back("-");
       } else {
-        argumentos.push_back(c.falha == PASTA ? "pasta.hex" : "a.hex");
+        argumentos.push_back("a.hex");
         if (c.falha == LIMITE) jeito.limite = 100000;
       }
       argumentos.push_back("lista.bin");

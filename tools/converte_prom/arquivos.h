@@ -1,0 +1,78 @@
+// What converte_prom needs of the system: its input, its output (opened once, checked on
+// what was opened, and made or replaced through a temporary file), the standard streams
+// and the console. One half for POSIX (arquivos_posix.cpp) and one for Win32
+// (arquivos_win32.cpp), chosen by CMake; the command itself is converte_prom.cpp. Names are
+// UTF-8 here: on Windows they come from the UTF-16 command line and go back to UTF-16
+// exactly, so that each one names exactly its file whatever its letters.
+#ifndef CONVERTE_PROM_ARQUIVOS_H
+#define CONVERTE_PROM_ARQUIVOS_H
+
+#include <stddef.h>
+#include <stdio.h>
+
+#include "download/causas.h"
+
+// The command, in converte_prom.cpp: the arguments in UTF-8, the exit code back. Each
+// platform's entry point calls it once the process is prepared (prepara_processo).
+int comando(int argc, char **argv);
+
+// Makes sure that standard input, output and error are open (a closed one is opened on the
+// null device, so that no file opened later takes its number), and arranges that an
+// interruption (a signal, Ctrl+C, a closed console) removes the temporary file first.
+void prepara_processo(void);
+
+// True when standard input (0), output (1) or error (2) was closed when the process started.
+bool padrao_fechado(int descritor);
+
+// Why the last call below failed, in the phrases of causas.h (UTF-8).
+extern char causa[TAMANHO_CAUSA];
+
+// A message for people on standard output or error: UTF-8 natively, UTF-16 to a Windows
+// console, Windows-1252 to a Windows file or pipe. Converted data never passes here.
+void escreve_mensagem(FILE *fluxo, const char *texto, size_t tamanho);
+
+// The input, "-" for standard input, opened for reading in binary mode. NULL, with causa
+// set, when it cannot be opened or is a folder.
+FILE *abre_entrada(const char *nome);
+void fecha_entrada(FILE *arquivo);
+
+// Opens the output, "-" for standard output, against the input that entrada reads. Nothing
+// is written and nothing is truncated before the check of what was opened.
+enum {
+  SAIDA_ABERTA,          // fluxo_saida() takes the bytes
+  SAIDA_E_ENTRADA,       // the output is the input's own file: nothing opened for writing
+  SAIDA_E_ENTRADA_VAZIA, // the same, and that file is empty
+  SAIDA_INCERTA,         // a file whose identity cannot be read: refused
+  SAIDA_NAO_CRIADA,      // there was no output and none could be made (causa)
+  SAIDA_INTOCAVEL,       // the output exists and cannot be replaced (causa); nothing changed
+  SAIDA_MUDOU            // the name stood for another file once looked at again
+};
+int abre_saida(const char *nome, FILE *entrada);
+FILE *fluxo_saida(void);
+
+// What becomes of an opened output.
+enum {
+  DESTINO_NOVO,         // made through a temporary file, renamed into place at the end
+  DESTINO_SUBSTITUIDO,  // an existing file replaced the same way
+  DESTINO_NO_LUGAR      // a device, a FIFO, a pipe, standard output...: written in place
+};
+int destino_saida(void);
+
+// Why a read of the input or a write of the output failed part-way, into causa.
+void causa_da_leitura(void);
+void causa_da_gravacao(void);
+
+// Writes out what the stream holds and puts the output in place. CONCLUSAO_MUDOU: the name
+// no longer stands for the file that was checked, or another file took it meanwhile.
+enum { CONCLUSAO_FEITA, CONCLUSAO_FALHOU_GRAVACAO, CONCLUSAO_FALHOU_TROCA, CONCLUSAO_MUDOU };
+int conclui_saida(void);
+
+// After a replacement: how many other names (hard links) the replaced file still has.
+unsigned long outros_nomes(void);
+
+// After a failure: closes the output and removes its temporary file, if any. False, with
+// causa set and nome_temporario() naming it, when the file could not be removed.
+bool descarta_saida(void);
+const char *nome_temporario(void);
+
+#endif

@@ -1,0 +1,396 @@
+// converte_prom's files on POSIX systems: descriptors, fstat and rename. The output is
+// opened once, without truncation, and what was opened is what gets checked; a regular file
+// is then replaced through a temporary file beside the file its links end at.
+#include "tools/converte_prom/arquivos.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <linux/magic.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+char causa[TAMANHO_CAUSA];
+
+static bool fechados[3];
+
+// The output. checado is what the opened output was when it was checked; final is the name
+// that the temporary file becomes or replaces.
+static FILE *fluxo;
+static int destino;
+static struct stat checado;
+static char final[PATH_MAX];
+static unsigned long outros;
+
+// The temporary file, which a signal handler removes: temporario_existe is changed only
+// while those signals are blocked.
+static char temporario[PATH_MAX];
+static volatile sig_atomic_t temporario_existe;
+static const int SINAIS[] = {SIGHUP, SIGINT, SIGTERM, SIGPIPE};
+
+// --- causes ------------------------------------------------------------------------------
+
+// What nome is, looked at only after a failure on it, for the message: a folder, a file
+// that no one may write and that was to be written, or a name in a folder that is not there
+// explains the failure better than errno does. NULL: nothing to look at.
+static int alvo_de(const char *nome, bool gravando) {
+  if (!nome) return ALVO_ARQUIVO;
+  struct stat info;
+  if (stat(nome, &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return ALVO_PASTA;
+    if (gravando && S_ISREG(info.st_mode) && !(info.st_mode & 0222)) return ALVO_SOMENTE_LEITURA;
+    return ALVO_ARQUIVO;
+  }
+  if (errno != ENOENT && errno != ENOTDIR) return ALVO_ARQUIVO;
+  char pasta[PATH_MAX];
+  if (!pasta_de(nome, pasta, sizeof pasta)) return ALVO_ARQUIVO;
+  if (stat(pasta, &info) != 0) return errno == ENOENT || errno == ENOTDIR ? ALVO_SEM_PASTA : ALVO_ARQUIVO;
+  return S_ISDIR(info.st_mode) ? ALVO_ARQUIVO : ALVO_SEM_PASTA;
+}
+
+static void causa_sistema(int erro, const char *nome, bool gravando) {
+  causa_errno(erro, alvo_de(nome, gravando), causa, sizeof causa);
+}
+
+void causa_da_leitura(void) { causa_sistema(errno, NULL, false); }
+void causa_da_gravacao(void) { causa_sistema(errno, NULL, true); }
+
+// --- the process -------------------------------------------------------------------------
+
+// Signals that would end the process are held off while the temporary file is made,
+// renamed or removed, so that the handler never sees it half done.
+static void segura_sinais(bool segura) {
+  sigset_t conjunto;
+  sigemptyset(&conjunto);
+  for (int sinal : SINAIS) sigaddset(&conjunto, sinal);
+  sigprocmask(segura ? SIG_BLOCK : SIG_UNBLOCK, &conjunto, NULL);
+}
+
+// The process ends as the signal would have ended it, without the temporary file.
+static void interrompido(int sinal) {
+  if (temporario_existe) unlink(temporario);
+  raise(sinal);  // delivered with the default action once the handler returns
+}
+
+void prepara_processo(void) {
+  for (int d = 0; d < 3; d++) {
+    if (fcntl(d, F_GETFD) >= 0 || errno != EBADF) continue;
+    fechados[d] = true;
+    int nulo = open("/dev/null", d == 0 ? O_RDONLY : O_WRONLY);
+    if (nulo >= 0 && nulo != d) {
+      dup2(nulo, d);
+      close(nulo);
+    }
+  }
+  // Past a size limit a write then fails with EFBIG, which the conversion reports.
+  signal(SIGXFSZ, SIG_IGN);
+  for (int sinal : SINAIS) {
+    struct sigaction atual;
+    // A signal that the caller set to be ignored (nohup) stays ignored.
+    if (sigaction(sinal, NULL, &atual) == 0 && atual.sa_handler == SIG_IGN) continue;
+    struct sigaction nova;
+    memset(&nova, 0, sizeof nova);
+    nova.sa_handler = interrompido;
+    nova.sa_flags = SA_RESETHAND;
+    sigemptyset(&nova.sa_mask);
+    sigaction(sinal, &nova, NULL);
+  }
+}
+
+bool padrao_fechado(int descritor) { return descritor >= 0 && descritor < 3 && fechados[descritor]; }
+
+int main(int argc, char **argv) {
+  prepara_processo();
+  return comando(argc, argv);
+}
+
+void escreve_mensagem(FILE *saida, const char *texto, size_t tamanho) { fwrite(texto, 1, tamanho, saida); }
+
+// --- the input ---------------------------------------------------------------------------
+
+FILE *abre_entrada(const char *nome) {
+  if (strcmp(nome, "-") == 0) return stdin;
+  int descritor = open(nome, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  if (descritor < 0) {
+    causa_sistema(errno, nome, false);
+    return NULL;
+  }
+  struct stat info;
+  if (fstat(descritor, &info) == 0 && S_ISDIR(info.st_mode)) {
+    close(descritor);
+    causa_errno(EISDIR, ALVO_PASTA, causa, sizeof causa);
+    return NULL;
+  }
+  FILE *arquivo = fdopen(descritor, "rb");
+  if (!arquivo) {
+    causa_sistema(errno, NULL, false);
+    close(descritor);
+  }
+  return arquivo;
+}
+
+void fecha_entrada(FILE *arquivo) {
+  if (arquivo != stdin) fclose(arquivo);
+}
+
+// --- the output --------------------------------------------------------------------------
+
+static bool mesmo(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Where an opened output that is the input's own file leads.
+static int como_entrada(const struct stat &saida) {
+  return saida.st_size == 0 ? SAIDA_E_ENTRADA_VAZIA : SAIDA_E_ENTRADA;
+}
+
+// Follows the symbolic links that nome ends in, each taken from the folder it sits in, at
+// most 40 of them, to the name of the file they end at (which need not exist yet) in final.
+// A link that lies in /proc (/dev/stdout and /dev/fd/N lead there) is no text to follow:
+// it stands for an open file, which may have no name at all, so *magico is set and final
+// is left as it is. False, with causa set, for too many links or too long a name.
+static bool resolve(const char *nome, bool *magico) {
+  *magico = false;
+  if (strlen(nome) >= sizeof final) {
+    causa_errno(ENAMETOOLONG, ALVO_ARQUIVO, causa, sizeof causa);
+    return false;
+  }
+  strcpy(final, nome);
+  for (int saltos = 0; saltos <= 40; saltos++) {
+    struct stat info;
+    if (lstat(final, &info) != 0) {
+      if (errno == ENOENT) return true;  // nothing there yet: this is the name to make
+      causa_sistema(errno, NULL, true);
+      return false;
+    }
+    if (!S_ISLNK(info.st_mode)) return true;
+    char pasta[PATH_MAX];
+    struct statfs sistema;
+    if (pasta_de(final, pasta, sizeof pasta) && statfs(pasta, &sistema) == 0 && sistema.f_type == PROC_SUPER_MAGIC) {
+      *magico = true;
+      return true;
+    }
+    if (saltos == 40) break;
+    char alvo[PATH_MAX];
+    ssize_t tamanho = readlink(final, alvo, sizeof alvo);
+    if (tamanho < 0) {
+      causa_sistema(errno, NULL, true);
+      return false;
+    }
+    const char *barra = strrchr(final, '/');
+    size_t inicio = alvo[0] == '/' || !barra ? 0 : (size_t)(barra - final + 1);
+    if ((size_t)tamanho >= sizeof alvo || inicio + (size_t)tamanho >= sizeof final) {
+      causa_errno(ENAMETOOLONG, ALVO_ARQUIVO, causa, sizeof causa);
+      return false;
+    }
+    memcpy(final + inicio, alvo, (size_t)tamanho);
+    final[inicio + (size_t)tamanho] = 0;
+  }
+  causa_errno(ELOOP, ALVO_ARQUIVO, causa, sizeof causa);
+  return false;
+}
+
+// A new file in the folder of final, made exclusively, where a rename can put it in final's
+// place. The replaced file's mode goes to it, and its owner and group where that is
+// allowed; the set-user and set-group bits only with the owner and group they belong to. A
+// new file gets the mode that the umask leaves, as any file made by open.
+static bool cria_temporario(bool substitui) {
+  static const char modelo[] = ".converte_prom-XXXXXX";
+  const char *barra = strrchr(final, '/');
+  size_t pasta = barra ? (size_t)(barra - final + 1) : 0;
+  if (pasta + sizeof modelo > sizeof temporario) {
+    causa_errno(ENAMETOOLONG, ALVO_ARQUIVO, causa, sizeof causa);
+    return false;
+  }
+  memcpy(temporario, final, pasta);
+  memcpy(temporario + pasta, modelo, sizeof modelo);
+  segura_sinais(true);
+  int descritor = mkostemp(temporario, O_CLOEXEC);
+  if (descritor >= 0) temporario_existe = 1;
+  segura_sinais(false);
+  if (descritor < 0) {
+    causa_sistema(errno, final, true);
+    return false;
+  }
+  mode_t modo;
+  if (substitui) {
+    modo = checado.st_mode & 07777;
+    if (fchown(descritor, checado.st_uid, checado.st_gid) != 0) {
+      // Not the owner: the group alone, if this user may give it.
+      modo &= (mode_t)~(S_ISUID | S_ISGID);
+      if (fchown(descritor, (uid_t)-1, checado.st_gid) != 0) modo &= (mode_t)~S_ISGID;
+    }
+  } else {
+    mode_t mascara = umask(0);
+    umask(mascara);
+    modo = 0666 & ~mascara;
+  }
+  if (fchmod(descritor, modo) == 0) fluxo = fdopen(descritor, "wb");
+  if (!fluxo) {
+    causa_sistema(errno, NULL, true);
+    close(descritor);
+    descarta_saida();
+    return false;
+  }
+  return true;
+}
+
+// No file by that name yet: made through a temporary file beside the name that its links,
+// if any, end at.
+static int abre_nova(const char *nome) {
+  bool magico;
+  if (!resolve(nome, &magico)) return SAIDA_NAO_CRIADA;
+  if (magico) {
+    // A link in /proc to nothing: there is no folder to make a file in.
+    causa_errno(ENOENT, ALVO_ARQUIVO, causa, sizeof causa);
+    return SAIDA_NAO_CRIADA;
+  }
+  destino = DESTINO_NOVO;
+  return cria_temporario(false) ? SAIDA_ABERTA : SAIDA_NAO_CRIADA;
+}
+
+int abre_saida(const char *nome, FILE *entrada) {
+  struct stat lida;
+  bool entradaregular = fstat(fileno(entrada), &lida) == 0 && S_ISREG(lida.st_mode);
+  fluxo = NULL;
+  temporario[0] = 0;
+
+  if (strcmp(nome, "-") == 0) {
+    if (fstat(STDOUT_FILENO, &checado) == 0 && entradaregular && S_ISREG(checado.st_mode) && mesmo(checado, lida))
+      return como_entrada(checado);
+    destino = DESTINO_NO_LUGAR;
+    fluxo = stdout;
+    return SAIDA_ABERTA;
+  }
+
+  // Opening for writing follows every link, and neither makes nor truncates a file.
+  int descritor = open(nome, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (descritor < 0) {
+    int erro = errno;
+    if (erro == ENOENT) return abre_nova(nome);
+    causa_sistema(erro, nome, true);
+    struct stat info;
+    // Something other than a folder stands there: it cannot be replaced.
+    return erro != EISDIR && lstat(nome, &info) == 0 && !S_ISDIR(info.st_mode) ? SAIDA_INTOCAVEL
+                                                                              : SAIDA_NAO_CRIADA;
+  }
+  if (fstat(descritor, &checado) != 0) {
+    causa_sistema(errno, NULL, true);
+    close(descritor);
+    return SAIDA_INTOCAVEL;
+  }
+  if (entradaregular && S_ISREG(checado.st_mode) && mesmo(checado, lida)) {
+    close(descritor);
+    return como_entrada(checado);
+  }
+  bool magico = false;
+  if (S_ISREG(checado.st_mode) && !resolve(nome, &magico)) {
+    close(descritor);
+    return SAIDA_INTOCAVEL;
+  }
+  // A device, a FIFO, a socket, or a file reached through a link of /proc: written in place
+  // through the descriptor just checked, a file emptied only now.
+  if (!S_ISREG(checado.st_mode) || magico) {
+    if (magico && ftruncate(descritor, 0) != 0) {
+      causa_sistema(errno, NULL, true);
+      close(descritor);
+      return SAIDA_INTOCAVEL;
+    }
+    fluxo = fdopen(descritor, "wb");
+    if (!fluxo) {
+      causa_sistema(errno, NULL, true);
+      close(descritor);
+      return SAIDA_NAO_CRIADA;
+    }
+    destino = DESTINO_NO_LUGAR;
+    return SAIDA_ABERTA;
+  }
+  close(descritor);
+  // The name that the links end at must be the very file that was opened.
+  struct stat info;
+  if (lstat(final, &info) != 0 || !S_ISREG(info.st_mode) || !mesmo(info, checado)) return SAIDA_MUDOU;
+  destino = DESTINO_SUBSTITUIDO;
+  return cria_temporario(true) ? SAIDA_ABERTA : SAIDA_INTOCAVEL;
+}
+
+FILE *fluxo_saida(void) { return fluxo; }
+int destino_saida(void) { return destino; }
+unsigned long outros_nomes(void) { return outros; }
+const char *nome_temporario(void) { return temporario; }
+
+// Renames the temporary file to final where no file is: with RENAME_NOREPLACE, or else as
+// a hard link, which fails on an existing name too; a file system without either gets a
+// plain rename. EEXIST: another file took the name meanwhile.
+static int poe_no_lugar_novo(void) {
+#ifdef RENAME_NOREPLACE
+  if (renameat2(AT_FDCWD, temporario, AT_FDCWD, final, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  if (link(temporario, final) == 0) {
+    unlink(temporario);
+    return 0;
+  }
+  if (errno == EEXIST || (errno != EPERM && errno != EOPNOTSUPP)) return errno;
+  return rename(temporario, final) == 0 ? 0 : errno;
+}
+
+int conclui_saida(void) {
+  // fclose alone is not enough on every runtime: the flush and the error flag first.
+  if (fflush(fluxo) != 0 || ferror(fluxo)) {
+    causa_da_gravacao();
+    return CONCLUSAO_FALHOU_GRAVACAO;
+  }
+  if (destino == DESTINO_NO_LUGAR) {
+    if (fluxo == stdout) return CONCLUSAO_FEITA;
+    int r = fclose(fluxo);
+    fluxo = NULL;
+    if (r == 0) return CONCLUSAO_FEITA;
+    causa_da_gravacao();
+    return CONCLUSAO_FALHOU_GRAVACAO;
+  }
+  int r = fclose(fluxo);
+  fluxo = NULL;
+  if (r != 0) {
+    causa_da_gravacao();
+    return CONCLUSAO_FALHOU_GRAVACAO;
+  }
+  int erro = 0;
+  if (destino == DESTINO_SUBSTITUIDO) {
+    // Still the file that was checked, looked at without following a link.
+    struct stat info;
+    if (lstat(final, &info) != 0 || !S_ISREG(info.st_mode) || !mesmo(info, checado)) return CONCLUSAO_MUDOU;
+    outros = info.st_nlink > 1 ? (unsigned long)info.st_nlink - 1 : 0;
+    segura_sinais(true);
+    if (rename(temporario, final) == 0)
+      temporario_existe = 0;
+    else
+      erro = errno;
+    segura_sinais(false);
+  } else {
+    segura_sinais(true);
+    erro = poe_no_lugar_novo();
+    if (erro == 0) temporario_existe = 0;
+    segura_sinais(false);
+    if (erro == EEXIST) return CONCLUSAO_MUDOU;
+  }
+  if (erro == 0) return CONCLUSAO_FEITA;
+  causa_sistema(erro, final, true);
+  return CONCLUSAO_FALHOU_TROCA;
+}
+
+bool descarta_saida(void) {
+  if (fluxo && fluxo != stdout) fclose(fluxo);
+  fluxo = NULL;
+  if (!temporario_existe) return true;
+  segura_sinais(true);
+  int r = unlink(temporario);
+  int erro = errno;
+  if (r == 0) temporario_existe = 0;
+  segura_sinais(false);
+  if (r == 0) return true;
+  causa_sistema(erro, temporario, true);
+  return false;
+}

@@ -1,0 +1,487 @@
+// converte_prom's files on Windows: names in UTF-16 from end to end, handles and the
+// identity of what they are open on, a temporary file made exclusively and renamed with
+// MoveFileExW, and a console that takes its messages as UTF-16.
+#include "tools/converte_prom/arquivos.h"
+
+#include <windows.h>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <io.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "download/causas.h"
+#include "download/causas_win32.h"
+#include "tools/converte_prom/codificacao.h"
+
+char causa[TAMANHO_CAUSA];
+
+// The longest name a command line can hold, in UTF-16 units, its final 0 included.
+enum { MAXIMO_NOME = 32768 };
+
+static bool fechados[3];
+
+// The output: final is the name that the temporary file becomes or replaces, pastasaida
+// its folder (where a write cut short asks for the room left).
+static FILE *fluxo;
+static int destino;
+static wchar_t final[MAXIMO_NOME];
+static wchar_t pastasaida[MAXIMO_NOME];
+static bool compasta;
+static unsigned long outros;
+
+// The temporary file, which the console handler removes: both sides change it only inside
+// guarda.
+static CRITICAL_SECTION guarda;
+static wchar_t temporario[MAXIMO_NOME];
+static char temporarioutf8[4 * MAXIMO_NOME];
+static bool temporario_existe;
+
+// --- names -------------------------------------------------------------------------------
+
+static uint16_t unidades[MAXIMO_NOME];
+
+// The UTF-16 form of a UTF-8 name, exact both ways. False when it does not fit.
+static bool para_largo(const char *nome, wchar_t *largo, size_t tamanho) {
+  long n = utf8_para_utf16(nome, strlen(nome), unidades, tamanho < (size_t)MAXIMO_NOME ? tamanho : (size_t)MAXIMO_NOME);
+  if (n < 0) return false;
+  for (long i = 0; i <= n; i++) largo[i] = (wchar_t)unidades[i];
+  return true;
+}
+
+static bool para_utf8(const wchar_t *largo, char *nome, size_t tamanho) {
+  size_t n = wcslen(largo);
+  if (n >= (size_t)MAXIMO_NOME) return false;
+  for (size_t i = 0; i < n; i++) unidades[i] = (uint16_t)largo[i];
+  return utf16_para_utf8(unidades, n, nome, tamanho) >= 0;
+}
+
+static void causa_sistema(DWORD codigo, const wchar_t *nome, bool gravando) {
+  causa_windows(codigo, alvo_de_largo(nome, gravando), causa, sizeof causa);
+}
+
+void causa_da_leitura(void) { causa_do_fluxo(NULL, false, causa, sizeof causa); }
+
+void causa_da_gravacao(void) { causa_da_gravacao_win32(compasta ? pastasaida : NULL, causa, sizeof causa); }
+
+// --- identity ----------------------------------------------------------------------------
+
+// What tells one file from another whatever name or handle reaches it: the volume's serial
+// number and the file's index. A handle that Wine made for a descriptor of a Unix shell's
+// redirection gives no BY_HANDLE_FILE_INFORMATION; ntdll still gives its index there, and
+// an equal index alone then counts as the same file.
+enum {
+  NAO_E_ARQUIVO,  // a device, a pipe, a console: writing to it destroys no file
+  ARQUIVO,
+  PASTA,
+  ILEGIVEL  // a file on a disk whose identity cannot be read
+};
+struct identidade {
+  int tipo;
+  bool comvolume;
+  unsigned long volume;
+  unsigned long long indice, tamanho;
+  unsigned long nomes;
+  DWORD atributos;
+};
+
+// ntdll's record of a query's outcome and the two classes asked for, as ntdll defines them.
+struct estado_es {
+  union {
+    LONG estado;
+    void *ponteiro;
+  };
+  ULONG_PTR informacao;
+};
+struct info_interna {
+  LARGE_INTEGER indice;
+};
+struct info_padrao {
+  LARGE_INTEGER alocado, fim;
+  ULONG nomes;
+  BOOLEAN apagando, pasta;
+};
+enum { CLASSE_PADRAO = 5, CLASSE_INTERNA = 6 };
+typedef LONG(WINAPI *consulta_arquivo)(HANDLE, estado_es *, void *, ULONG, int);
+
+static identidade identidade_de(HANDLE h) {
+  identidade id;
+  memset(&id, 0, sizeof id);
+  id.tipo = NAO_E_ARQUIVO;
+  if (h == INVALID_HANDLE_VALUE || h == NULL || GetFileType(h) != FILE_TYPE_DISK) return id;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileInformationByHandle(h, &info)) {
+    id.tipo = info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? PASTA : ARQUIVO;
+    id.comvolume = true;
+    id.volume = info.dwVolumeSerialNumber;
+    id.indice = (unsigned long long)info.nFileIndexHigh << 32 | info.nFileIndexLow;
+    id.tamanho = (unsigned long long)info.nFileSizeHigh << 32 | info.nFileSizeLow;
+    id.nomes = info.nNumberOfLinks;
+    id.atributos = info.dwFileAttributes;
+    return id;
+  }
+  id.tipo = ILEGIVEL;
+  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  consulta_arquivo consulta = ntdll ? (consulta_arquivo)(void *)GetProcAddress(ntdll, "NtQueryInformationFile") : NULL;
+  estado_es estado;
+  info_interna interna;
+  info_padrao padrao;
+  if (!consulta || consulta(h, &estado, &interna, sizeof interna, CLASSE_INTERNA) < 0) return id;
+  id.tipo = ARQUIVO;
+  id.indice = (unsigned long long)interna.indice.QuadPart;
+  if (consulta(h, &estado, &padrao, sizeof padrao, CLASSE_PADRAO) >= 0) {
+    if (padrao.pasta) id.tipo = PASTA;
+    id.tamanho = (unsigned long long)padrao.fim.QuadPart;
+    id.nomes = padrao.nomes;
+  }
+  return id;
+}
+
+enum { DIFERENTES, IGUAIS, INCERTOS };
+
+static int compara(const identidade &a, const identidade &b) {
+  if (a.tipo == NAO_E_ARQUIVO || b.tipo == NAO_E_ARQUIVO) return DIFERENTES;
+  if (a.tipo == ILEGIVEL || b.tipo == ILEGIVEL) return INCERTOS;
+  if (a.comvolume && b.comvolume && a.volume != b.volume) return DIFERENTES;
+  return a.indice == b.indice ? IGUAIS : DIFERENTES;
+}
+
+static HANDLE handle_de(FILE *arquivo) { return (HANDLE)_get_osfhandle(_fileno(arquivo)); }
+
+// --- the process -------------------------------------------------------------------------
+
+// Ctrl+C, Ctrl+Break, a closed console window, a logoff: the temporary file goes (it is
+// open with delete sharing, so it is gone once the process has closed it), and the process
+// ends at once. guarda stays held, so that the main thread renames nothing meanwhile.
+static BOOL WINAPI interrompido(DWORD evento) {
+  (void)evento;
+  EnterCriticalSection(&guarda);
+  if (temporario_existe) DeleteFileW(temporario);
+  temporario_existe = false;
+  // TerminateProcess rather than ExitProcess: the main thread may hold a stream's lock,
+  // which the runtime's clean-up at exit would wait for.
+  TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+  return TRUE;
+}
+
+void prepara_processo(void) {
+  for (int d = 0; d < 3; d++) {
+    intptr_t h = _get_osfhandle(d);
+    if (h != -1 && h != -2) continue;
+    fechados[d] = true;
+    int nulo = _wopen(L"NUL", d == 0 ? _O_RDONLY : _O_WRONLY);
+    if (nulo >= 0 && nulo != d) {
+      _dup2(nulo, d);
+      _close(nulo);
+    }
+  }
+  InitializeCriticalSection(&guarda);
+  SetConsoleCtrlHandler(interrompido, TRUE);
+}
+
+bool padrao_fechado(int descritor) { return descritor >= 0 && descritor < 3 && fechados[descritor]; }
+
+// The command line in UTF-16 (mingw's -municode start-up), each argument turned exactly
+// into UTF-8 for the command.
+static char textoargumentos[3 * MAXIMO_NOME + MAXIMO_NOME];
+static char *argumentos[MAXIMO_NOME / 2 + 2];
+
+extern "C" int wmain(int argc, wchar_t **argv) {
+  prepara_processo();
+  if (argc < 0 || argc > MAXIMO_NOME / 2) return 2;
+  size_t usado = 0;
+  for (int i = 0; i < argc; i++) {
+    size_t n = wcslen(argv[i]);
+    for (size_t k = 0; k < n && k < (size_t)MAXIMO_NOME; k++) unidades[k] = (uint16_t)argv[i][k];
+    long feito = n < (size_t)MAXIMO_NOME ? utf16_para_utf8(unidades, n, textoargumentos + usado, sizeof textoargumentos - usado)
+                                 : -1;
+    if (feito < 0) return 2;  // more than a command line can hold
+    argumentos[i] = textoargumentos + usado;
+    usado += (size_t)feito + 1;
+  }
+  argumentos[argc] = NULL;
+  return comando(argc, argumentos);
+}
+
+// --- messages ----------------------------------------------------------------------------
+
+static char texto1252[4 * 65536];
+
+// A console shows bytes in its own code page (850 in Brazil: "não" as "nÒo"), but UTF-16
+// in any font, and the user's own name whatever its letters. Each line feed gets the
+// carriage return that a text stream would have written before it.
+static void escreve_console(HANDLE console, const char *texto, size_t tamanho) {
+  enum { BLOCO = 512 };
+  static uint16_t largo[2 * BLOCO + 2];
+  wchar_t linhas[4 * BLOCO + 4];
+  size_t inicio = 0;
+  while (inicio < tamanho) {
+    // A block that ends at a line feed or a character's first byte.
+    size_t fim = tamanho - inicio > BLOCO ? inicio + BLOCO : tamanho;
+    while (fim < tamanho && fim > inicio && ((unsigned char)texto[fim] & 0xC0) == 0x80) fim--;
+    long m = utf8_para_utf16(texto + inicio, fim - inicio, largo, sizeof largo / sizeof largo[0]);
+    if (m < 0) return;
+    DWORD total = 0;
+    for (long i = 0; i < m; i++) {
+      if (largo[i] == L'\n') linhas[total++] = L'\r';
+      linhas[total++] = (wchar_t)largo[i];
+    }
+    for (DWORD feito = 0, escritos = 0; feito < total; feito += escritos)
+      if (!WriteConsoleW(console, linhas + feito, total - feito, &escritos, NULL) || escritos == 0) return;
+    inicio = fim;
+  }
+}
+
+void escreve_mensagem(FILE *saida, const char *texto, size_t tamanho) {
+  HANDLE h = handle_de(saida);
+  DWORD modo;
+  if (h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &modo)) {
+    fflush(saida);  // what the stream holds comes first
+    escreve_console(h, texto, tamanho);
+    return;
+  }
+  size_t n = utf8_para_1252(texto, tamanho, texto1252, sizeof texto1252);
+  fwrite(texto1252, 1, n, saida);
+}
+
+// --- the input ---------------------------------------------------------------------------
+
+static wchar_t largoentrada[MAXIMO_NOME];
+
+// A handle of ours as a binary stream of the C runtime.
+static FILE *fluxo_de(HANDLE h, bool gravar) {
+  int descritor = _open_osfhandle((intptr_t)h, gravar ? _O_WRONLY | _O_BINARY : _O_RDONLY | _O_BINARY);
+  if (descritor < 0) {
+    CloseHandle(h);
+    return NULL;
+  }
+  FILE *arquivo = _fdopen(descritor, gravar ? "wb" : "rb");
+  if (!arquivo) _close(descritor);
+  return arquivo;
+}
+
+FILE *abre_entrada(const char *nome) {
+  if (strcmp(nome, "-") == 0) {
+    _setmode(0, _O_BINARY);
+    return stdin;
+  }
+  if (!para_largo(nome, largoentrada, MAXIMO_NOME)) {
+    causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, false);
+    return NULL;
+  }
+  HANDLE h = CreateFileW(largoentrada, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, NULL);
+  if (h == INVALID_HANDLE_VALUE) {
+    causa_sistema(GetLastError(), largoentrada, false);
+    return NULL;
+  }
+  if (identidade_de(h).tipo == PASTA) {
+    CloseHandle(h);
+    causa_windows(ERROR_ACCESS_DENIED, ALVO_PASTA, causa, sizeof causa);
+    return NULL;
+  }
+  FILE *arquivo = fluxo_de(h, false);
+  if (!arquivo) causa_da_leitura();
+  return arquivo;
+}
+
+void fecha_entrada(FILE *arquivo) {
+  if (arquivo != stdin) fclose(arquivo);
+}
+
+// --- the output --------------------------------------------------------------------------
+
+static int como_entrada(const identidade &saida) {
+  return saida.tamanho == 0 ? SAIDA_E_ENTRADA_VAZIA : SAIDA_E_ENTRADA;
+}
+
+// The folder part of final, its separator included, or "" for none.
+static size_t tamanho_da_pasta(const wchar_t *nome) {
+  size_t tamanho = 0;
+  for (size_t i = 0; nome[i]; i++)
+    if (nome[i] == L'\\' || nome[i] == L'/' || nome[i] == L':') tamanho = i + 1;
+  return tamanho;
+}
+
+// True when the whole path of nome, as the system completes it, fits the MAX_PATH that the
+// calls without the "\\?\" form take.
+static bool cabe(const wchar_t *nome) {
+  static wchar_t completo[MAX_PATH];
+  DWORD n = GetFullPathNameW(nome, MAX_PATH, completo, NULL);
+  return n > 0 && n < MAX_PATH;
+}
+
+// A new file in the folder of final, made exclusively under a name of ours, where a rename
+// can put it in final's place. It takes the folder's permissions, as any file made there.
+static bool cria_temporario(void) {
+  size_t pasta = tamanho_da_pasta(final);
+  static const wchar_t prefixo[] = L".converte_prom-";
+  const size_t resto = sizeof prefixo / sizeof prefixo[0] - 1 + 8 + 4 + 1;
+  if (pasta + resto > (size_t)MAXIMO_NOME) {
+    causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, true);
+    return false;
+  }
+  memcpy(pastasaida, final, pasta * sizeof(wchar_t));
+  pastasaida[pasta] = 0;
+  if (pasta == 0) pastasaida[0] = L'.', pastasaida[1] = 0;
+  compasta = true;
+  DWORD semente = GetTickCount() ^ (GetCurrentProcessId() << 16);
+  HANDLE h = INVALID_HANDLE_VALUE;
+  for (int tentativa = 0; tentativa < 100 && h == INVALID_HANDLE_VALUE; tentativa++) {
+    DWORD numero = semente + (DWORD)tentativa * 2654435761u;
+    memcpy(temporario, final, pasta * sizeof(wchar_t));
+    size_t k = pasta;
+    for (const wchar_t *p = prefixo; *p; p++) temporario[k++] = *p;
+    for (int d = 7; d >= 0; d--) temporario[k++] = L"0123456789abcdef"[(numero >> (4 * d)) & 0xF];
+    for (const wchar_t *p = L".tmp"; *p; p++) temporario[k++] = *p;
+    temporario[k] = 0;
+    if (!cabe(temporario)) {
+      causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, true);
+      return false;
+    }
+    EnterCriticalSection(&guarda);
+    h = CreateFileW(temporario, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL, CREATE_NEW,
+                    FILE_ATTRIBUTE_NORMAL, NULL);
+    DWORD erro = GetLastError();
+    if (h != INVALID_HANDLE_VALUE) temporario_existe = true;
+    LeaveCriticalSection(&guarda);
+    if (h == INVALID_HANDLE_VALUE && erro != ERROR_FILE_EXISTS && erro != ERROR_ALREADY_EXISTS) {
+      causa_sistema(erro, final, true);
+      return false;
+    }
+  }
+  if (h == INVALID_HANDLE_VALUE) {
+    causa_sistema(ERROR_FILE_EXISTS, NULL, true);
+    return false;
+  }
+  if (!para_utf8(temporario, temporarioutf8, sizeof temporarioutf8)) temporarioutf8[0] = 0;
+  fluxo = fluxo_de(h, true);
+  if (!fluxo) {
+    causa_da_gravacao();
+    descarta_saida();
+    return false;
+  }
+  return true;
+}
+
+// No file by that name yet: made through a temporary file beside it.
+static int abre_nova(void) {
+  destino = DESTINO_NOVO;
+  if (!cabe(final)) {
+    causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, true);
+    return SAIDA_NAO_CRIADA;
+  }
+  return cria_temporario() ? SAIDA_ABERTA : SAIDA_NAO_CRIADA;
+}
+
+int abre_saida(const char *nome, FILE *entrada) {
+  identidade lida = identidade_de(handle_de(entrada));
+  fluxo = NULL;
+  compasta = false;
+  temporario[0] = 0;
+  temporarioutf8[0] = 0;
+
+  if (strcmp(nome, "-") == 0) {
+    identidade saida = identidade_de((HANDLE)_get_osfhandle(1));
+    int r = compara(lida, saida);
+    if (r == IGUAIS) return como_entrada(saida);
+    if (r == INCERTOS) return SAIDA_INCERTA;
+    _setmode(1, _O_BINARY);
+    destino = DESTINO_NO_LUGAR;
+    fluxo = stdout;
+    return SAIDA_ABERTA;
+  }
+
+  if (!para_largo(nome, final, MAXIMO_NOME)) {
+    causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, true);
+    return SAIDA_NAO_CRIADA;
+  }
+  // Opened once, neither made nor truncated: what it is decides what happens to it.
+  const DWORD todos = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE h = CreateFileW(final, GENERIC_WRITE, todos, NULL, OPEN_EXISTING, 0, NULL);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD erro = GetLastError();
+    if (erro == ERROR_FILE_NOT_FOUND || erro == ERROR_PATH_NOT_FOUND) return abre_nova();
+    causa_sistema(erro, final, true);
+    DWORD atributos = GetFileAttributesW(final);
+    return atributos != INVALID_FILE_ATTRIBUTES && !(atributos & FILE_ATTRIBUTE_DIRECTORY) ? SAIDA_INTOCAVEL
+                                                                                         : SAIDA_NAO_CRIADA;
+  }
+  identidade saida = identidade_de(h);
+  int r = compara(lida, saida);
+  if (r != DIFERENTES || saida.tipo == ILEGIVEL) {
+    CloseHandle(h);
+    return r == IGUAIS ? como_entrada(saida) : SAIDA_INCERTA;
+  }
+  // NUL, a console, a pipe, and under Wine a link to a Unix device: written in place,
+  // through the handle just checked.
+  if (saida.tipo != ARQUIVO) {
+    destino = DESTINO_NO_LUGAR;
+    fluxo = fluxo_de(h, true);
+    if (!fluxo) {
+      causa_da_gravacao();
+      return SAIDA_NAO_CRIADA;
+    }
+    return SAIDA_ABERTA;
+  }
+  CloseHandle(h);
+  if (saida.atributos & FILE_ATTRIBUTE_READONLY) {
+    causa_windows(ERROR_ACCESS_DENIED, ALVO_SOMENTE_LEITURA, causa, sizeof causa);
+    return SAIDA_INTOCAVEL;
+  }
+  destino = DESTINO_SUBSTITUIDO;
+  outros = saida.nomes > 1 ? saida.nomes - 1 : 0;
+  return cria_temporario() ? SAIDA_ABERTA : SAIDA_INTOCAVEL;
+}
+
+FILE *fluxo_saida(void) { return fluxo; }
+int destino_saida(void) { return destino; }
+unsigned long outros_nomes(void) { return outros; }
+const char *nome_temporario(void) { return temporarioutf8; }
+
+int conclui_saida(void) {
+  // msvcrt's fclose returns 0 after a flush that failed: the flush and the error flag first.
+  if (fflush(fluxo) != 0 || ferror(fluxo)) {
+    causa_da_gravacao();
+    return CONCLUSAO_FALHOU_GRAVACAO;
+  }
+  if (destino == DESTINO_NO_LUGAR) {
+    if (fluxo == stdout) return CONCLUSAO_FEITA;
+    int r = fclose(fluxo);
+    fluxo = NULL;
+    if (r == 0) return CONCLUSAO_FEITA;
+    causa_da_gravacao();
+    return CONCLUSAO_FALHOU_GRAVACAO;
+  }
+  int r = fclose(fluxo);
+  fluxo = NULL;
+  if (r != 0) {
+    causa_da_gravacao();
+    return CONCLUSAO_FALHOU_GRAVACAO;
+  }
+  // A new output takes no name that another file took meanwhile.
+  EnterCriticalSection(&guarda);
+  BOOL movido = MoveFileExW(temporario, final, destino == DESTINO_SUBSTITUIDO ? MOVEFILE_REPLACE_EXISTING : 0);
+  DWORD erro = GetLastError();
+  if (movido) temporario_existe = false;
+  LeaveCriticalSection(&guarda);
+  if (movido) return CONCLUSAO_FEITA;
+  if (destino == DESTINO_NOVO && (erro == ERROR_ALREADY_EXISTS || erro == ERROR_FILE_EXISTS))
+    return CONCLUSAO_MUDOU;
+  causa_sistema(erro, final, true);
+  return CONCLUSAO_FALHOU_TROCA;
+}
+
+bool descarta_saida(void) {
+  if (fluxo && fluxo != stdout) fclose(fluxo);
+  fluxo = NULL;
+  EnterCriticalSection(&guarda);
+  bool apagado = !temporario_existe || DeleteFileW(temporario);
+  DWORD erro = GetLastError();
+  if (apagado) temporario_existe = false;
+  LeaveCriticalSection(&guarda);
+  if (!apagado) causa_sistema(erro, temporario, true);
+  return apagado;
+}
