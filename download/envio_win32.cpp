@@ -90,7 +90,7 @@ static bool grava_lista(HWND janela_dialogo) {
   if (mesmo_arquivo(arq1)) {
     fclose(arq1);
     snprintf(texto, sizeof texto,
-             "O arquivo lista.bin é um link para o arquivo de PROM %s, e gravá-lo apagaria esse arquivo. "
+             "O arquivo lista.bin é um link para o arquivo de PROM %s, e gravá-lo esvaziaria esse arquivo. "
              "Nada foi alterado e nada foi enviado para a placa.",
              pathcompleto);
     mostra_erro(janela_dialogo, texto);

@@ -94,6 +94,6 @@ CASO(placa_sem_log) {
   DWORD codigo = roda_placa(std::string(AVISO) +
                             "lista.bin: recebidos 2 bytes, CRC-32 B46906C9\n\n"
                             "O conteúdo só foi conferido; nada foi gravado no FPGA.\n\n"
-                            "Não foi possível gravar placa_simulada.log.");
+                            "Não foi possível gravar o arquivo placa_simulada.log.");
   VERIFICA(codigo != 0);
 }

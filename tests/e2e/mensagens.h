@@ -29,7 +29,7 @@ static const char *const OCUPADO =
     "O carregador lanvero.exe do envio anterior ainda não terminou. Aguarde até que ele termine e "
     "clique de novo em \"Enviar Arquivo para Placa\".";
 static const char *const MESMO_ARQUIVO =
-    "O arquivo lista.bin é um link para o arquivo de PROM %s, e gravá-lo apagaria esse arquivo. "
+    "O arquivo lista.bin é um link para o arquivo de PROM %s, e gravá-lo esvaziaria esse arquivo. "
     "Nada foi alterado e nada foi enviado para a placa.";
 
 // The causes, as the system's codes give them under Wine.

@@ -20,3 +20,7 @@ add_test(NAME pacote_reproduzivel
          COMMAND ${CMAKE_SOURCE_DIR}/tests/pacote/reproduz.sh ${CMAKE_SOURCE_DIR}
                  ${CMAKE_BINARY_DIR}/pacote_reproduzivel)
 set_tests_properties(pacote_reproduzivel PROPERTIES TIMEOUT 900 LABELS pacote)
+# The layout check of the guide, shown refusing each fault it is there for.
+add_test(NAME pacote_diagramacao_autoteste
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/pacote/autoteste_diagramacao.sh)
+set_tests_properties(pacote_diagramacao_autoteste PROPERTIES TIMEOUT 60 LABELS pacote)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks a release ZIP: exactly carrega_fpga.exe, converte_prom.exe and LEIAME.txt at its
 # root, the two programs built for the architecture the name says (-win32 or -win64), the
-# guide in Windows-1252 with CR LF line ends and naming the version the name says, and
-# beside the ZIP its SHA-256 (NAME.zip.sha256, as sha256sum writes it).
+# guide in Windows-1252 with CR LF line ends, naming the version the name says and laid out
+# as verifica_diagramacao.py asks (80 columns, continuation lines and underlines that line
+# up), and beside the ZIP its SHA-256 (NAME.zip.sha256, as sha256sum writes it).
 #   verifica_pacote.sh carrega_fpga-VERSAO-win64.zip
 set -uo pipefail
 
@@ -94,6 +95,7 @@ for e in erros:
     print("FALHA: LEIAME.txt: " + e, file=sys.stderr)
 sys.exit(1 if erros else 0)
 PY
+  python3 "$(dirname "$0")/verifica_diagramacao.py" "$leia" || falhas=$((falhas + 1))
 else
   falha "LEIAME.txt ausente ou vazio"
 fi

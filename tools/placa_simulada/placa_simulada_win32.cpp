@@ -43,7 +43,7 @@ int WINAPI WinMain(HINSTANCE instancia, HINSTANCE PREV_instancia, LPSTR argument
   int semlog = anota_log(nomelog, linha);
   char texto[256];
   snprintf(texto, sizeof texto, "%s\n\nO conteúdo só foi conferido; nada foi gravado no FPGA.%s", linha,
-           semlog ? "\n\nNão foi possível gravar placa_simulada.log." : "");
+           semlog ? "\n\nNão foi possível gravar o arquivo placa_simulada.log." : "");
   mostra(texto, semlog ? MB_ICONWARNING : MB_ICONINFORMATION);
   return semlog ? 2 : 0;
 }
