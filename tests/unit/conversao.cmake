@@ -4,3 +4,9 @@ teste_unitario(teste_conversao ${CMAKE_CURRENT_SOURCE_DIR}/teste_conversao.cpp L
 teste_unitario(teste_converte_prom ${CMAKE_CURRENT_SOURCE_DIR}/teste_converte_prom.cpp)
 target_compile_definitions(teste_converte_prom PRIVATE CONVERTE_PROM="$<TARGET_FILE:converte_prom>")
 add_dependencies(teste_converte_prom converte_prom)
+
+# The other program of the race cases: it swaps a link at the tool's first look at it.
+add_library(troca_ligacao SHARED ${CMAKE_CURRENT_SOURCE_DIR}/troca_ligacao.cpp)
+target_link_libraries(troca_ligacao PRIVATE dl)
+target_compile_definitions(teste_converte_prom PRIVATE TROCA_LIGACAO="$<TARGET_FILE:troca_ligacao>")
+add_dependencies(teste_converte_prom troca_ligacao)

@@ -104,14 +104,18 @@ class ConverteProm : public ::testing::Test {
   }
 
   // Runs the tool without a shell, for what a shell cannot give it: standard input from the
-  // descriptor entrada, another user (uid, with the same group number), a limit on the size
-  // of the files it writes (its writes beyond it fail).
+  // descriptor entrada, standard error to the descriptor erros, another user (uid, with the
+  // same group number and the supplementary groups given), a limit on the size of the files
+  // it writes (its writes beyond it fail), more environment.
   struct como {
     int entrada = -1;   // -1: /dev/null
+    int erros = -1;     // -1: the file .erros
     uid_t usuario = 0;  // 0: as the test runs
+    std::vector<gid_t> grupos;
     rlim_t limite = 0;  // 0: none
+    std::vector<std::string> ambiente;
   };
-  int roda(const std::vector<std::string> &argumentos, const como &c) {
+  pid_t inicia(const std::vector<std::string> &argumentos, const como &c) {
     const char *programa = c.usuario ? executavel_para_outros() : CONVERTE_PROM;
     if (!programa) {
       ADD_FAILURE() << "não foi possível copiar converte_prom para outro usuário";
@@ -122,18 +126,19 @@ class ConverteProm : public ::testing::Test {
       if (chdir(pasta.c_str()) != 0) _exit(126);
       int entrada = c.entrada >= 0 ? c.entrada : open("/dev/null", O_RDONLY);
       int out = open(".saida", O_WRONLY | O_CREAT | O_TRUNC, 0666);
-      int err = open(".erros", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      int err = c.erros >= 0 ? c.erros : open(".erros", O_WRONLY | O_CREAT | O_TRUNC, 0666);
       if (entrada < 0 || out < 0 || err < 0) _exit(126);
       dup2(entrada, 0);
       dup2(out, 1);
       dup2(err, 2);
-      if (c.usuario && (setgroups(0, NULL) != 0 || setgid(c.usuario) != 0 || setuid(c.usuario) != 0))
+      if (c.usuario && (setgroups(c.grupos.size(), c.grupos.data()) != 0 || setgid(c.usuario) != 0 ||
+                        setuid(c.usuario) != 0))
         _exit(126);
       if (c.limite) {
-        signal(SIGXFSZ, SIG_IGN);  // an ignored signal stays ignored across exec
         struct rlimit limite = {c.limite, c.limite};
         if (setrlimit(RLIMIT_FSIZE, &limite) != 0) _exit(126);
       }
+      for (const std::string &a : c.ambiente) putenv((char *)a.c_str());
       std::vector<char *> argv;
       argv.push_back((char *)programa);
       for (const std::string &a : argumentos) argv.push_back((char *)a.c_str());
@@ -141,11 +146,26 @@ class ConverteProm : public ::testing::Test {
       execv(programa, argv.data());
       _exit(127);
     }
+    return filho;
+  }
+  // The raw status of the child (exit code or signal), once it has ended.
+  int termina(pid_t filho) {
     int estado = 0;
-    waitpid(filho, &estado, 0);
+    if (filho > 0) waitpid(filho, &estado, 0);
     le(".saida", &saida);
     le(".erros", &erros);
+    return estado;
+  }
+  int roda(const std::vector<std::string> &argumentos, const como &c) {
+    int estado = termina(inicia(argumentos, c));
     return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+  }
+
+  // Runs a shell command line in the folder, where $CP is the tool; returns the exit code.
+  int linha_de_comando(const std::string &linha) {
+    int r = system(("cd '" + pasta + "' && CP='" CONVERTE_PROM "' && " + linha).c_str());
+    le(".erros", &erros);
+    return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
   }
 
   // The names in a folder of the test, sorted, without the captures of what the tool printed:
@@ -500,7 +520,8 @@ TEST_F(ConverteProm, SaidaPorLigacao) {
 // A conversion that fails part-way leaves an existing output byte for byte as it was, and
 // makes none where there was none; the temporary file is removed. The reads fail part-way
 // from a pipe that runs dry without an end (non-blocking); the writes fail part-way once the
-// temporary file reaches the size limit.
+// temporary file reaches the size limit, whose signal (SIGXFSZ) the tool ignores, so that
+// the write fails instead of the process being killed with its temporary file left.
 TEST_F(ConverteProm, FalhaNoMeioDeixaASaidaAnterior) {
   const std::string texto(600000, '7');
   escreve("a.hex", texto);
@@ -620,5 +641,251 @@ TEST_F(ConverteProm, SaidaQueNaoSePodeSubstituir) {
       EXPECT_EQ(nomes("fechada"), std::vector<std::string>{"lista.bin"});
       EXPECT_EQ(nomes("pasta.bin"), std::vector<std::string>{});
     }
+  }
+}
+
+// A "-" that names a standard stream closed at the start is an error, and no file opened
+// later takes the closed stream's number: a temporary file on descriptor 0 would be read as
+// the input, and the old output replaced by nothing.
+TEST_F(ConverteProm, PadraoFechado) {
+  struct caso {
+    const char *argumentos, *mensagem;
+  };
+  const caso casos[] = {
+      {"- velho.bin <&-", "a entrada padrão está fechada; nada foi lido."},
+      {"--para-hex - velho.bin <&-", "a entrada padrão está fechada; nada foi lido."},
+      {"--verifica - <&-", "a entrada padrão está fechada; nada foi lido."},
+      {"a.hex - >&-", "a saída padrão está fechada; nada foi gravado."},
+  };
+  escreve("a.hex", "3A5B");
+  escreve("velho.bin", "antigo");
+  const std::vector<std::string> antes = nomes();
+  for (const caso &c : casos) {
+    EXPECT_EQ(executa(c.argumentos), 1) << c.argumentos;
+    EXPECT_EQ(erros, std::string("converte_prom: ") + c.mensagem + "\n") << c.argumentos;
+    std::string bytes;
+    ASSERT_TRUE(le("velho.bin", &bytes));
+    EXPECT_EQ(bytes, "antigo") << c.argumentos;
+    EXPECT_EQ(nomes(), antes) << c.argumentos;
+  }
+}
+
+// Links that stand for an open file rather than a name (/dev/stdout, /dev/fd/N) are written
+// in place through the descriptor that was opened: a pipe, whatever its name in /proc, and a
+// file that has no name any more, which must not get one.
+TEST_F(ConverteProm, LigacoesParaArquivosAbertos) {
+  const char *linhas[] = {
+      "{ $CP a.hex /dev/stdout 2>.erros; echo $? >.codigo; } | cat >recebido",
+      "{ $CP a.hex /dev/fd/3 3>&1 2>.erros; echo $? >.codigo; } | cat >recebido",
+      "exec 3<>vitima.bin && rm vitima.bin && { $CP a.hex /dev/fd/3 2>.erros; echo $? >.codigo; } && "
+      "cat <&3 >recebido",
+  };
+  escreve("a.hex", "3A5B");
+  for (const char *l : linhas) {
+    unlink(caminho("recebido").c_str());
+    ASSERT_EQ(linha_de_comando(l), 0) << l;
+    std::string codigo, recebido;
+    ASSERT_TRUE(le(".codigo", &codigo)) << l;
+    EXPECT_EQ(codigo, "0\n") << l << ": " << erros;
+    EXPECT_EQ(erros, "") << l;
+    ASSERT_TRUE(le("recebido", &recebido)) << l;
+    EXPECT_EQ(recebido, "\x3A\x5B") << l;
+    unlink(caminho(".codigo").c_str());
+    EXPECT_EQ(nomes(), (std::vector<std::string>{"a.hex", "recebido"})) << l;
+  }
+}
+
+// Another program swaps the output's link at the tool's first look at it (troca_ligacao.cpp).
+// What the tool opened is what it checks and writes: the input, which the link then points
+// at, is never written, whether the link first led to a device or to another file.
+TEST_F(ConverteProm, LigacaoTrocadaDuranteOExame) {
+  struct caso {
+    const char *antes;  // what saida.bin points at until the tool first looks at it
+    int codigo;
+    const char *mensagem;
+  };
+  const caso casos[] = {
+      {"/dev/null", 0, ""},
+      {"outro.bin", 1,
+       "converte_prom: saida.bin mudou enquanto era examinado (outro programa o trocou); nada foi "
+       "alterado.\n"},
+  };
+  for (const char *modo : MODOS) {
+    for (const caso &c : casos) {
+      const std::string contexto = std::string(modo) + c.antes;
+      escreve("a.hex", "3A5B");
+      escreve("outro.bin", "antigo");
+      unlink(caminho("saida.bin").c_str());
+      ASSERT_EQ(symlink(c.antes, caminho("saida.bin").c_str()), 0);
+      como jeito;
+      jeito.ambiente = {"LD_PRELOAD=" TROCA_LIGACAO, "TROCA_LIGACAO=saida.bin", "TROCA_PARA=a.hex",
+                        "ASAN_OPTIONS=verify_asan_link_order=0"};
+      std::vector<std::string> argumentos;
+      if (*modo) argumentos.push_back("--para-hex");
+      argumentos.push_back("a.hex");
+      argumentos.push_back("saida.bin");
+      EXPECT_EQ(roda(argumentos, jeito), c.codigo) << contexto << ": " << erros;
+      EXPECT_EQ(erros, c.mensagem) << contexto;
+      EXPECT_EQ(ligacao("saida.bin"), "a.hex") << contexto << ": the link was not swapped";
+      std::string bytes;
+      ASSERT_TRUE(le("a.hex", &bytes));
+      EXPECT_EQ(bytes, "3A5B") << contexto;
+      ASSERT_TRUE(le("outro.bin", &bytes));
+      EXPECT_EQ(bytes, "antigo") << contexto;
+      EXPECT_EQ(nomes(), (std::vector<std::string>{"a.hex", "outro.bin", "saida.bin"})) << contexto;
+    }
+  }
+}
+
+// "e.hex - >e.hex": the shell empties e.hex before the tool starts. The tool cannot see what
+// emptied it, and says what it sees: the output is the input, now empty, perhaps emptied
+// by ">"; never that nothing was changed.
+TEST_F(ConverteProm, SaidaPadraoQueEsvaziouAEntrada) {
+  struct caso {
+    const char *argumentos, *saida;
+  };
+  const caso casos[] = {
+      {"e.hex - >e.hex", "saída padrão"},
+      {"--para-hex e.hex - >e.hex", "saída padrão"},
+      {"e.hex /dev/stdout >e.hex", "/dev/stdout"},
+  };
+  for (const caso &c : casos) {
+    escreve("e.hex", "3A5B");
+    EXPECT_EQ(executa(c.argumentos), 1) << c.argumentos;
+    EXPECT_EQ(erros, std::string("converte_prom: a SAÍDA (") + c.saida +
+                         ") é a própria ENTRADA (e.hex), que está vazia: talvez um redirecionamento \">\" a "
+                         "tenha esvaziado antes de converte_prom começar. Não redirecione a saída para a "
+                         "ENTRADA: dê outro arquivo como SAÍDA.\n")
+        << c.argumentos;
+    EXPECT_EQ(nomes(), std::vector<std::string>{"e.hex"});
+  }
+}
+
+// Another user's file, replaced by a user who may give the file its group but not its
+// owner: the group stays, and with it the group's access; a set-user or set-group bit stays
+// only on a file whose owner and group stayed.
+TEST_F(ConverteProm, GrupoDeArquivoDeOutroDono) {
+  if (geteuid() != 0) GTEST_SKIP() << "só como root se faz um arquivo de outro dono";
+  const uid_t usuario = OUTRO_USUARIO;
+  const gid_t grupo = 100;
+  ASSERT_EQ(chown(pasta.c_str(), usuario, usuario), 0);
+  struct caso {
+    uid_t dono;
+    gid_t grupo;
+    mode_t modo;
+    uid_t novodono;
+    mode_t novomodo;
+  };
+  const caso casos[] = {
+      {1, grupo, 0660, usuario, 0660},
+      {1, grupo, 02770, usuario, 0770},
+      {1, grupo, 04770, usuario, 0770},
+      {usuario, grupo, 02770, usuario, 02770},
+      {usuario, usuario, 04755, usuario, 04755},
+  };
+  escreve("a.hex", "0102");
+  for (const caso &c : casos) {
+    char contexto[64];
+    snprintf(contexto, sizeof contexto, "%u:%u %o", (unsigned)c.dono, (unsigned)c.grupo, (unsigned)c.modo);
+    escreve("lista.bin", "antigo");
+    ASSERT_EQ(chown(caminho("lista.bin").c_str(), c.dono, c.grupo), 0);
+    ASSERT_EQ(chmod(caminho("lista.bin").c_str(), c.modo), 0);
+    como jeito;
+    jeito.usuario = usuario;
+    jeito.grupos = {grupo};
+    EXPECT_EQ(roda({"a.hex", "lista.bin"}, jeito), 0) << contexto << ": " << erros;
+    struct stat info;
+    ASSERT_EQ(stat(caminho("lista.bin").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, c.novodono) << contexto;
+    EXPECT_EQ(info.st_gid, c.grupo) << contexto;
+    EXPECT_EQ(info.st_mode & 07777, c.novomodo) << contexto;
+    std::string bytes;
+    ASSERT_TRUE(le("lista.bin", &bytes));
+    EXPECT_EQ(bytes, "\x01\x02") << contexto;
+    EXPECT_EQ(nomes(), (std::vector<std::string>{"a.hex", "lista.bin"})) << contexto;
+  }
+}
+
+// A conversion killed part-way removes its temporary file before it ends as the signal
+// ends it, and leaves the old output as it was. The tool is held in the middle by an input
+// pipe that stays open and silent; the broken pipe is its standard error, closed at the
+// other end, when a read error has to be told there.
+TEST_F(ConverteProm, SinalNoMeioApagaOTemporario) {
+  const int sinais[] = {SIGTERM, SIGHUP, SIGINT, SIGPIPE};
+  for (const char *modo : MODOS) {
+    for (int sinal : sinais) {
+      const std::string contexto = std::string(modo) + strsignal(sinal);
+      escreve("lista.bin", "antigo");
+      int canos[2], erro[2] = {-1, -1};
+      ASSERT_EQ(pipe(canos), 0);
+      ASSERT_EQ(write(canos[1], "3A5B", 4), 4);
+      como jeito;
+      jeito.entrada = canos[0];
+      if (sinal == SIGPIPE) {
+        // The pipe runs dry at once: the read fails (EAGAIN) and the message meets a pipe that
+        // no one reads.
+        ASSERT_EQ(fcntl(canos[0], F_SETFL, O_NONBLOCK), 0);
+        ASSERT_EQ(pipe(erro), 0);
+        close(erro[0]);
+        jeito.erros = erro[1];
+      }
+      std::vector<std::string> argumentos;
+      if (*modo) argumentos.push_back("--para-hex");
+      argumentos.push_back("-");
+      argumentos.push_back("lista.bin");
+      pid_t filho = inicia(argumentos, jeito);
+      close(canos[0]);
+      if (erro[1] >= 0) close(erro[1]);
+      if (sinal != SIGPIPE) {
+        // Signalled once its temporary file is there, while it waits for more input.
+        bool temporario = false;
+        for (int t = 0; t < 500 && !temporario; t++) {
+          temporario = nomes().size() > 1;
+          if (!temporario) usleep(10000);
+        }
+        EXPECT_TRUE(temporario) << contexto;
+        kill(filho, sinal);
+      }
+      int estado = termina(filho);
+      close(canos[1]);
+      EXPECT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == sinal) << contexto << ": " << estado;
+      EXPECT_EQ(nomes(), std::vector<std::string>{"lista.bin"}) << contexto;
+      std::string bytes;
+      ASSERT_TRUE(le("lista.bin", &bytes));
+      EXPECT_EQ(bytes, "antigo") << contexto;
+    }
+  }
+}
+
+// A replaced file that has other names (hard links): they keep the old bytes, since the
+// name given gets a new file; the tool says so.
+TEST_F(ConverteProm, OutrosNomesDoArquivoSubstituido) {
+  struct caso {
+    int links;
+    const char *mensagem;
+  };
+  const caso casos[] = {
+      {1,
+       "converte_prom: lista.bin foi substituído por um arquivo novo; o outro nome (link físico) do "
+       "arquivo antigo continua com o conteúdo antigo.\n"},
+      {2,
+       "converte_prom: lista.bin foi substituído por um arquivo novo; os outros 2 nomes (links "
+       "físicos) do arquivo antigo continuam com o conteúdo antigo.\n"},
+  };
+  escreve("a.hex", "0102");
+  for (const caso &c : casos) {
+    escreve("lista.bin", "antigo");
+    for (int k = 0; k < c.links; k++) {
+      std::string outro = caminho("copia" + std::to_string(k) + ".bin");
+      unlink(outro.c_str());
+      ASSERT_EQ(link(caminho("lista.bin").c_str(), outro.c_str()), 0);
+    }
+    EXPECT_EQ(executa("a.hex lista.bin"), 0) << erros;
+    EXPECT_EQ(erros, c.mensagem);
+    std::string bytes;
+    ASSERT_TRUE(le("lista.bin", &bytes));
+    EXPECT_EQ(bytes, "\x01\x02");
+    ASSERT_TRUE(le("copia0.bin", &bytes));
+    EXPECT_EQ(bytes, "antigo");
   }
 }

@@ -41,7 +41,7 @@ void fecha_entrada(FILE *arquivo);
 enum {
   SAIDA_ABERTA,          // fluxo_saida() takes the bytes
   SAIDA_E_ENTRADA,       // the output is the input's own file: nothing opened for writing
-  SAIDA_E_ENTRADA_VAZIA, // the same, and that file is empty
+  SAIDA_E_ENTRADA_VAZIA, // the same, reached as standard output (or a link to it), and empty
   SAIDA_INCERTA,         // a file whose identity cannot be read: refused
   SAIDA_NAO_CRIADA,      // there was no output and none could be made (causa)
   SAIDA_INTOCAVEL,       // the output exists and cannot be replaced (causa); nothing changed

@@ -25,6 +25,7 @@ static FILE *fluxo;
 static int destino;
 static struct stat checado;
 static char final[PATH_MAX];
+static mode_t modofinal;
 static unsigned long outros;
 
 // The temporary file, which a signal handler removes: temporario_existe is changed only
@@ -142,9 +143,10 @@ void fecha_entrada(FILE *arquivo) {
 
 static bool mesmo(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// Where an opened output that is the input's own file leads.
-static int como_entrada(const struct stat &saida) {
-  return saida.st_size == 0 ? SAIDA_E_ENTRADA_VAZIA : SAIDA_E_ENTRADA;
+// Where an opened output that is the input's own file leads. Reached as standard output,
+// or through a link to an open file, an empty one may have been emptied by ">".
+static int como_entrada(const struct stat &saida, bool redirecionada) {
+  return redirecionada && saida.st_size == 0 ? SAIDA_E_ENTRADA_VAZIA : SAIDA_E_ENTRADA;
 }
 
 // Follows the symbolic links that nome ends in, each taken from the folder it sits in, at
@@ -194,9 +196,10 @@ static bool resolve(const char *nome, bool *magico) {
 }
 
 // A new file in the folder of final, made exclusively, where a rename can put it in final's
-// place. The replaced file's mode goes to it, and its owner and group where that is
-// allowed; the set-user and set-group bits only with the owner and group they belong to. A
-// new file gets the mode that the umask leaves, as any file made by open.
+// place. The replaced file's owner and group go to it where that is allowed, and its mode
+// once the last byte is written (a write by another user clears the set-user and set-group
+// bits), those bits only with the owner and group they belong to. A new file gets the mode
+// that the umask leaves, as any file made by open.
 static bool cria_temporario(bool substitui) {
   static const char modelo[] = ".converte_prom-XXXXXX";
   const char *barra = strrchr(final, '/');
@@ -215,20 +218,19 @@ static bool cria_temporario(bool substitui) {
     causa_sistema(errno, final, true);
     return false;
   }
-  mode_t modo;
   if (substitui) {
-    modo = checado.st_mode & 07777;
+    modofinal = checado.st_mode & 07777;
     if (fchown(descritor, checado.st_uid, checado.st_gid) != 0) {
       // Not the owner: the group alone, if this user may give it.
-      modo &= (mode_t)~(S_ISUID | S_ISGID);
-      if (fchown(descritor, (uid_t)-1, checado.st_gid) != 0) modo &= (mode_t)~S_ISGID;
+      modofinal &= (mode_t)~(S_ISUID | S_ISGID);
+      if (fchown(descritor, (uid_t)-1, checado.st_gid) != 0) modofinal &= (mode_t)~S_ISGID;
     }
   } else {
     mode_t mascara = umask(0);
     umask(mascara);
-    modo = 0666 & ~mascara;
+    modofinal = 0666 & ~mascara;
   }
-  if (fchmod(descritor, modo) == 0) fluxo = fdopen(descritor, "wb");
+  fluxo = fdopen(descritor, "wb");
   if (!fluxo) {
     causa_sistema(errno, NULL, true);
     close(descritor);
@@ -260,7 +262,7 @@ int abre_saida(const char *nome, FILE *entrada) {
 
   if (strcmp(nome, "-") == 0) {
     if (fstat(STDOUT_FILENO, &checado) == 0 && entradaregular && S_ISREG(checado.st_mode) && mesmo(checado, lida))
-      return como_entrada(checado);
+      return como_entrada(checado, true);
     destino = DESTINO_NO_LUGAR;
     fluxo = stdout;
     return SAIDA_ABERTA;
@@ -282,14 +284,14 @@ int abre_saida(const char *nome, FILE *entrada) {
     close(descritor);
     return SAIDA_INTOCAVEL;
   }
-  if (entradaregular && S_ISREG(checado.st_mode) && mesmo(checado, lida)) {
-    close(descritor);
-    return como_entrada(checado);
-  }
   bool magico = false;
   if (S_ISREG(checado.st_mode) && !resolve(nome, &magico)) {
     close(descritor);
     return SAIDA_INTOCAVEL;
+  }
+  if (entradaregular && S_ISREG(checado.st_mode) && mesmo(checado, lida)) {
+    close(descritor);
+    return como_entrada(checado, magico);
   }
   // A device, a FIFO, a socket, or a file reached through a link of /proc: written in place
   // through the descriptor just checked, a file emptied only now.
@@ -348,6 +350,10 @@ int conclui_saida(void) {
     int r = fclose(fluxo);
     fluxo = NULL;
     if (r == 0) return CONCLUSAO_FEITA;
+    causa_da_gravacao();
+    return CONCLUSAO_FALHOU_GRAVACAO;
+  }
+  if (fchmod(fileno(fluxo), modofinal) != 0) {
     causa_da_gravacao();
     return CONCLUSAO_FALHOU_GRAVACAO;
   }

@@ -293,8 +293,10 @@ void fecha_entrada(FILE *arquivo) {
 
 // --- the output --------------------------------------------------------------------------
 
-static int como_entrada(const identidade &saida) {
-  return saida.tamanho == 0 ? SAIDA_E_ENTRADA_VAZIA : SAIDA_E_ENTRADA;
+// Where an opened output that is the input's own file leads. Reached as standard output,
+// an empty one may have been emptied by ">".
+static int como_entrada(const identidade &saida, bool redirecionada) {
+  return redirecionada && saida.tamanho == 0 ? SAIDA_E_ENTRADA_VAZIA : SAIDA_E_ENTRADA;
 }
 
 // The folder part of final, its separator included, or "" for none.
@@ -386,7 +388,7 @@ int abre_saida(const char *nome, FILE *entrada) {
   if (strcmp(nome, "-") == 0) {
     identidade saida = identidade_de((HANDLE)_get_osfhandle(1));
     int r = compara(lida, saida);
-    if (r == IGUAIS) return como_entrada(saida);
+    if (r == IGUAIS) return como_entrada(saida, true);
     if (r == INCERTOS) return SAIDA_INCERTA;
     _setmode(1, _O_BINARY);
     destino = DESTINO_NO_LUGAR;
@@ -413,7 +415,7 @@ int abre_saida(const char *nome, FILE *entrada) {
   int r = compara(lida, saida);
   if (r != DIFERENTES || saida.tipo == ILEGIVEL) {
     CloseHandle(h);
-    return r == IGUAIS ? como_entrada(saida) : SAIDA_INCERTA;
+    return r == IGUAIS ? como_entrada(saida, false) : SAIDA_INCERTA;
   }
   // NUL, a console, a pipe, and under Wine a link to a Unix device: written in place,
   // through the handle just checked.

@@ -158,20 +158,17 @@ static int verifica(const char *argumento) {
 // --- the conversion --------------------------------------------------------------------
 
 // Why an output was not opened, said for the names given.
-static void recusa_saida(int motivo, const char *nomeentrada, const char *nomesaida, bool padrao) {
+static void recusa_saida(int motivo, const char *nomeentrada, const char *nomesaida) {
   switch (motivo) {
     case SAIDA_E_ENTRADA_VAZIA:
-      if (padrao) {
-        // The shell empties a file that ">" names before the tool starts; what the tool sees
-        // is an input that is standard output and holds nothing.
-        mensagem(stderr,
-                 "converte_prom: a saída padrão é a própria ENTRADA (%s), que está vazia: talvez um "
-                 "redirecionamento \">\" a tenha esvaziado antes de converte_prom começar. Não "
-                 "redirecione a saída para a ENTRADA: dê outro arquivo como SAÍDA.\n",
-                 nomeentrada);
-        return;
-      }
-      [[fallthrough]];
+      // The shell empties a file that ">" names before the tool starts: what the tool sees is
+      // an input that is standard output and holds nothing, not what emptied it.
+      mensagem(stderr,
+               "converte_prom: a SAÍDA (%s) é a própria ENTRADA (%s), que está vazia: talvez um "
+               "redirecionamento \">\" a tenha esvaziado antes de converte_prom começar. Não "
+               "redirecione a saída para a ENTRADA: dê outro arquivo como SAÍDA.\n",
+               nomesaida, nomeentrada);
+      return;
     case SAIDA_E_ENTRADA:
       if (strcmp(nomeentrada, nomesaida) == 0)
         mensagem(stderr, "converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (%s); nada foi alterado.\n",
@@ -249,7 +246,7 @@ static int converte(const char *argentrada, const char *argsaida, bool parahex) 
   limpa_erros();
   int aberta = abre_saida(argsaida, arq1);
   if (aberta != SAIDA_ABERTA) {
-    recusa_saida(aberta, nomeentrada, nomesaida, e_padrao(argsaida));
+    recusa_saida(aberta, nomeentrada, nomesaida);
     fecha_entrada(arq1);
     return 1;
   }
