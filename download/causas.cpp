@@ -18,6 +18,8 @@ enum {
   ADMINISTRADOR,
   PASTA,
   SEM_PASTA,
+  NOME_LONGO,
+  LINKS_DEMAIS,
   SEM_CAUSA,
   OUTRA
 };
@@ -44,6 +46,10 @@ static const char *frase(int causa) {
       return "é uma pasta, não um arquivo";
     case SEM_PASTA:
       return "a pasta não existe";
+    case NOME_LONGO:
+      return "o nome é longo demais";
+    case LINKS_DEMAIS:
+      return "há links demais no caminho (talvez um link aponte para si mesmo)";
     case SEM_CAUSA:
       return "o sistema não informou a causa";
   }
@@ -94,6 +100,11 @@ static int de_windows(unsigned long codigo) {
       return NAO_E_PROGRAMA;
     case 740:  // ERROR_ELEVATION_REQUIRED
       return ADMINISTRADOR;
+    case 111:  // ERROR_BUFFER_OVERFLOW: a file name too long
+    case 206:  // ERROR_FILENAME_EXCED_RANGE
+      return NOME_LONGO;
+    case 1921:  // ERROR_CANT_RESOLVE_FILENAME: a chain of links that never ends
+      return LINKS_DEMAIS;
   }
   // ERROR_INVALID_STARTING_CODESEG to ERROR_INFLOOP_IN_RELOC_CHAIN: a 16-bit or OS/2
   // executable that this Windows cannot load.
@@ -127,6 +138,10 @@ static int de_errno(int erro) {
       return NAO_E_PROGRAMA;
     case EISDIR:
       return PASTA;
+    case ENAMETOOLONG:
+      return NOME_LONGO;
+    case ELOOP:
+      return LINKS_DEMAIS;
   }
   return OUTRA;
 }

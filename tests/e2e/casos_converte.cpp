@@ -23,16 +23,31 @@ static const char *const ARQUIVO_ERROS = "converte.erros";
 static SECURITY_ATTRIBUTES herda = {sizeof herda, NULL, TRUE};
 static const DWORD PARTILHA = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
-// Runs converte_prom.exe with argumentos and the three standard handles given, which it
-// inherits, waits for it and returns its exit code. descritores, when given, is the C
+// Windows-1252 text, the driver's own, in UTF-16.
+static std::wstring largo(const std::string &texto) {
+  std::wstring r(texto.size(), L' ');
+  if (!texto.empty()) MultiByteToWideChar(1252, 0, texto.data(), (int)texto.size(), &r[0], (int)r.size());
+  return r;
+}
+
+// UTF-16 text in Windows-1252 for the log, "?" for what that code page lacks.
+static std::string estreito(const std::wstring &texto) {
+  std::string r(texto.size() * 2 + 1, 0);
+  int n = WideCharToMultiByte(1252, 0, texto.c_str(), (int)texto.size(), &r[0], (int)r.size(), "?", NULL);
+  r.resize(n > 0 ? (size_t)n : 0);
+  return r;
+}
+
+// Starts converte_prom.exe with argumentos (UTF-16, so that any name can be given) and the
+// three standard handles given, which it inherits. descritores, when given, is the C
 // runtime's own record of inherited descriptors, which the start-up record carries.
-static DWORD executa_converte(const std::string &argumentos, HANDLE in, HANDLE out, HANDLE err,
-                              std::vector<BYTE> *descritores = NULL) {
-  std::string exe = pasta_programas() + "\\converte_prom.exe";
-  std::string linha = "converte_prom.exe " + argumentos;
-  std::vector<char> cmd(linha.begin(), linha.end());
+static PROCESS_INFORMATION inicia_converte(const std::wstring &argumentos, HANDLE in, HANDLE out, HANDLE err,
+                                           std::vector<BYTE> *descritores = NULL, DWORD criacao = 0) {
+  std::wstring exe = largo(pasta_programas()) + L"\\converte_prom.exe";
+  std::wstring linha = L"converte_prom.exe " + argumentos;
+  std::vector<wchar_t> cmd(linha.begin(), linha.end());
   cmd.push_back(0);
-  STARTUPINFOA si;
+  STARTUPINFOW si;
   memset(&si, 0, sizeof si);
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;
@@ -44,11 +59,16 @@ static DWORD executa_converte(const std::string &argumentos, HANDLE in, HANDLE o
     si.lpReserved2 = descritores->data();
   }
   PROCESS_INFORMATION pi;
-  if (!CreateProcessA(exe.c_str(), cmd.data(), NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi))
-    FALHA("não consegui iniciar %s (erro %lu)", exe.c_str(), (unsigned long)GetLastError());
+  if (!CreateProcessW(exe.c_str(), cmd.data(), NULL, NULL, TRUE, criacao, NULL, NULL, &si, &pi))
+    FALHA("não consegui iniciar converte_prom.exe (erro %lu)", (unsigned long)GetLastError());
+  return pi;
+}
+
+// Waits for the process that inicia_converte started and returns its exit code.
+static DWORD espera_converte(PROCESS_INFORMATION &pi) {
   if (WaitForSingleObject(pi.hProcess, 30000) != WAIT_OBJECT_0) {
     TerminateProcess(pi.hProcess, 1);
-    FALHA("converte_prom.exe %s não terminou em 30 s", argumentos.c_str());
+    FALHA("converte_prom.exe não terminou em 30 s");
   }
   DWORD codigo = 0;
   GetExitCodeProcess(pi.hProcess, &codigo);
@@ -57,12 +77,20 @@ static DWORD executa_converte(const std::string &argumentos, HANDLE in, HANDLE o
   return codigo;
 }
 
+static DWORD executa_converte(const std::wstring &argumentos, HANDLE in, HANDLE out, HANDLE err,
+                              std::vector<BYTE> *descritores = NULL) {
+  PROCESS_INFORMATION pi = inicia_converte(argumentos, in, out, err, descritores);
+  return espera_converte(pi);
+}
+
 // Runs converte_prom.exe with argumentos and returns its exit code. Its standard input
 // comes from entrada (NULL: NUL); its standard output goes to saida, appended to as ">>"
-// does, or to NUL; its standard error is kept in erros.
-static DWORD converte(const std::string &argumentos, const char *entrada = NULL, const char *saida = NULL) {
+// does (criacao OPEN_ALWAYS) or emptied first as ">" does (CREATE_ALWAYS), or to NUL; its
+// standard error is kept in erros.
+static DWORD converte_largo(const std::wstring &argumentos, const char *entrada = NULL, const char *saida = NULL,
+                            DWORD criacao = OPEN_ALWAYS) {
   HANDLE in = CreateFileA(entrada ? entrada : "NUL", GENERIC_READ, PARTILHA, &herda, OPEN_EXISTING, 0, NULL);
-  HANDLE out = CreateFileA(saida ? saida : "NUL", GENERIC_WRITE, PARTILHA, &herda, OPEN_ALWAYS, 0, NULL);
+  HANDLE out = CreateFileA(saida ? saida : "NUL", GENERIC_WRITE, PARTILHA, &herda, criacao, 0, NULL);
   HANDLE err = CreateFileA(ARQUIVO_ERROS, GENERIC_WRITE, PARTILHA, &herda, CREATE_ALWAYS, 0, NULL);
   if (in == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE)
     FALHA("não consegui preparar as entradas e saídas de converte_prom.exe");
@@ -73,8 +101,13 @@ static DWORD converte(const std::string &argumentos, const char *entrada = NULL,
   CloseHandle(err);
   if (!le_arquivo(ARQUIVO_ERROS, &erros)) FALHA("não li %s", ARQUIVO_ERROS);
   DeleteFileA(ARQUIVO_ERROS);
-  anota("converte_prom.exe %s -> %lu %s", argumentos.c_str(), (unsigned long)codigo, erros.c_str());
+  anota("converte_prom.exe %s -> %lu %s", estreito(argumentos).c_str(), (unsigned long)codigo, erros.c_str());
   return codigo;
+}
+
+static DWORD converte(const std::string &argumentos, const char *entrada = NULL, const char *saida = NULL,
+                      DWORD criacao = OPEN_ALWAYS) {
+  return converte_largo(largo(argumentos), entrada, saida, criacao);
 }
 
 static std::string bytes_de(const std::string &nome) {
@@ -409,7 +442,7 @@ static std::vector<BYTE> descritor_de_bytes(int descritor, HANDLE h) {
 // Runs converte_prom.exe with a new screen buffer of the console as its standard output
 // (console_saida) or error, the other one and its input on NUL; returns its exit code and
 // the rows of the screen buffer.
-static DWORD converte_no_console(const std::string &argumentos, bool console_saida,
+static DWORD converte_no_console(const std::wstring &argumentos, bool console_saida,
                                  std::vector<std::wstring> *linhas) {
   HANDLE tela = tela_nova();
   HANDLE nul = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, PARTILHA, &herda, OPEN_EXISTING, 0, NULL);
@@ -420,14 +453,14 @@ static DWORD converte_no_console(const std::string &argumentos, bool console_sai
   *linhas = linhas_da_tela(tela);
   CloseHandle(nul);
   CloseHandle(tela);
-  anota("converte_prom.exe %s -> %lu, no console:\n%s", argumentos.c_str(), (unsigned long)codigo,
+  anota("converte_prom.exe %s -> %lu, no console:\n%s", estreito(argumentos).c_str(), (unsigned long)codigo,
         escapa(*linhas).c_str());
   return codigo;
 }
 
 // Runs converte_prom.exe with a pipe as its standard error; returns its exit code and keeps
 // in erros what came through the pipe (a short message: the pipe holds it whole).
-static DWORD converte_no_cano(const std::string &argumentos) {
+static DWORD converte_no_cano(const std::wstring &argumentos) {
   HANDLE leitura, escrita;
   VERIFICA(CreatePipe(&leitura, &escrita, &herda, 1 << 16));
   SetHandleInformation(leitura, HANDLE_FLAG_INHERIT, 0);
@@ -455,19 +488,28 @@ CASO(converte_console) {
 
   // An error message, on the console, in a file and through a pipe.
   const std::string falta = "converte_prom: não foi possível abrir falta.hex: o arquivo não existe\r\n";
-  VERIFICA_IGUAL((long long)converte_no_console("falta.hex lista.bin", false, &tela), 1LL);
+  VERIFICA_IGUAL((long long)converte_no_console(L"falta.hex lista.bin", false, &tela), 1LL);
   const std::vector<std::wstring> esperadas = {
       L"converte_prom: n\u00e3o foi poss\u00edvel abrir falta.hex: o arquivo n\u00e3o existe", L""};
   VERIFICA_IGUAL(escapa(tela), escapa(esperadas));
   VERIFICA(tela[0].find(L"n\u00e3o") != std::wstring::npos);
   VERIFICA_IGUAL((long long)converte("falta.hex lista.bin"), 1LL);
   VERIFICA_IGUAL(erros, falta);
-  VERIFICA_IGUAL((long long)converte_no_cano("falta.hex lista.bin"), 1LL);
+  VERIFICA_IGUAL((long long)converte_no_cano(L"falta.hex lista.bin"), 1LL);
   VERIFICA_IGUAL(erros, falta);
   VERIFICA(!existe("lista.bin"));
 
+  // A name that Windows-1252 cannot spell: the console shows the user's own name, a file
+  // gets "?" in its place, in the message only.
+  VERIFICA_IGUAL((long long)converte_no_console(L"falta\u0141.hex lista.bin", false, &tela), 1LL);
+  VERIFICA_IGUAL(escapa(tela), escapa({L"converte_prom: n\u00e3o foi poss\u00edvel abrir falta\u0141.hex: o arquivo "
+                                       L"n\u00e3o existe",
+                                       L""}));
+  VERIFICA_IGUAL((long long)converte_largo(L"falta\u0141.hex lista.bin"), 1LL);
+  VERIFICA_IGUAL(erros, "converte_prom: não foi possível abrir falta?.hex: o arquivo não existe\r\n");
+
   // The usage text: every line on a row of its own, as the file gets it.
-  VERIFICA_IGUAL((long long)converte_no_console("", false, &tela), 2LL);
+  VERIFICA_IGUAL((long long)converte_no_console(L"", false, &tela), 2LL);
   VERIFICA(tela.size() > 3);
   VERIFICA_IGUAL(escapa(std::vector<std::wstring>(tela.begin(), tela.begin() + 2)),
                  escapa({L"uso: converte_prom ENTRADA SA\u00cdDA",
@@ -476,12 +518,202 @@ CASO(converte_console) {
   VERIFICA_IGUAL(escapa(tela), escapa(linhas_de(erros)));
 
   // --verifica writes to standard output.
-  VERIFICA_IGUAL((long long)converte_no_console("--verifica v.hex", true, &tela), 0LL);
+  VERIFICA_IGUAL((long long)converte_no_console(L"--verifica v.hex", true, &tela), 0LL);
   VERIFICA_IGUAL(escapa(tela),
                  escapa({L"v.hex: formato correto, 4 d\u00edgitos hexadecimais (2 bytes)", L""}));
 
   // "n", 0xE3, "o", CR, LF as data: the console shows 0xE3 by code page 850.
   escreve_arquivo("dados.hex", "6EE36F0D0A");
-  VERIFICA_IGUAL((long long)converte_no_console("dados.hex -", true, &tela), 0LL);
+  VERIFICA_IGUAL((long long)converte_no_console(L"dados.hex -", true, &tela), 0LL);
   VERIFICA_IGUAL(escapa(tela), escapa({L"n\u00d2o", L""}));
+}
+
+// --- names in any alphabet, redirections of a Unix shell, long folders, interruptions -----
+
+// Files whose names Windows-1252 cannot spell, made, read and listed in UTF-16.
+static void escreve_largo(const std::wstring &nome, const std::string &bytes) {
+  HANDLE h = CreateFileW(nome.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
+  DWORD escritos = 0;
+  bool ok = h != INVALID_HANDLE_VALUE && WriteFile(h, bytes.data(), (DWORD)bytes.size(), &escritos, NULL) &&
+            escritos == bytes.size();
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  if (!ok) FALHA("não consegui criar %s", estreito(nome).c_str());
+}
+
+static std::string bytes_largo(const std::wstring &nome) {
+  HANDLE h = CreateFileW(nome.c_str(), GENERIC_READ, PARTILHA, NULL, OPEN_EXISTING, 0, NULL);
+  if (h == INVALID_HANDLE_VALUE) FALHA("não consegui abrir %s", estreito(nome).c_str());
+  std::string r;
+  char bloco[4096];
+  DWORD lidos;
+  while (ReadFile(h, bloco, sizeof bloco, &lidos, NULL) && lidos > 0) r.append(bloco, lidos);
+  CloseHandle(h);
+  return r;
+}
+
+static std::vector<std::wstring> nomes_largos(void) {
+  std::vector<std::wstring> r;
+  WIN32_FIND_DATAW d;
+  HANDLE busca = FindFirstFileW(L"*", &d);
+  if (busca == INVALID_HANDLE_VALUE) return r;
+  do {
+    std::wstring n = d.cFileName;
+    if (n != L"." && n != L"..") r.push_back(n);
+  } while (FindNextFileW(busca, &d));
+  FindClose(busca);
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+// Names with letters and signs that Windows-1252 lacks, which the ANSI code page would turn
+// into look-alikes: each names exactly its file, as input and as output, in both directions;
+// the look-alike files are never touched, and a full-width solidus is no folder separator.
+CASO(converte_nomes_fora_do_1252) {
+  escreve_arquivo("in.hex", "3A5B");
+  escreve_arquivo("dados.bin", "\x3A\x5B");
+  escreve_arquivo("L.bin", "velho");
+  escreve_arquivo("L.hex", "velho");
+  VERIFICA(CreateDirectoryA("sub", NULL));
+  escreve_largo(L"\u0141\u00f3d\u017a.hex", "4142");
+  struct caso {
+    const wchar_t *argumentos, *saida;
+    const char *bytes;
+  };
+  const caso casos[] = {
+      {L"in.hex \u0141.bin", L"\u0141.bin", "\x3A\x5B"},
+      {L"in.hex sub\uff0fx.bin", L"sub\uff0fx.bin", "\x3A\x5B"},
+      {L"\u0141\u00f3d\u017a.hex ok.bin", L"ok.bin", "AB"},
+      {L"--para-hex dados.bin \u0141.hex", L"\u0141.hex", "3A5B"},
+  };
+  for (const caso &c : casos) {
+    VERIFICA_IGUAL((long long)converte_largo(c.argumentos), 0LL);
+    VERIFICA_IGUAL(erros, "");
+    VERIFICA_IGUAL(hexadecimal(bytes_largo(c.saida)), hexadecimal(c.bytes));
+  }
+  VERIFICA_IGUAL(bytes_de("L.bin"), "velho");
+  VERIFICA_IGUAL(bytes_de("L.hex"), "velho");
+  VERIFICA(!existe("sub\\x.bin"));
+  const std::vector<std::wstring> esperados = {L"L.bin",          L"L.hex",    L"dados.bin", L"in.hex",
+                                               L"ok.bin",         L"sub",      L"sub\uff0fx.bin",
+                                               L"\u0141.bin",     L"\u0141.hex", L"\u0141\u00f3d\u017a.hex"};
+  VERIFICA_IGUAL(escapa(nomes_largos()), escapa(esperados));
+}
+
+// Runs converte_prom.exe from a Unix shell, as a user of Wine does, with the shell's own
+// redirections after the arguments; returns its exit code and keeps its standard error,
+// without carriage returns, in erros.
+static long long converte_do_shell(const std::string &argumentos_e_redirecoes) {
+  DeleteFileA("converte.codigo");
+  executa_unix("cd '" + pasta_unix() + "' && \"$WINE\" '" + caminho_unix(pasta_programas()) + "/converte_prom.exe' " +
+               argumentos_e_redirecoes + " 2>converte.erros; echo $? >converte.codigo");
+  std::string codigo;
+  if (!le_arquivo("converte.codigo", &codigo) || !le_arquivo("converte.erros", &erros))
+    FALHA("converte_prom.exe não deixou o seu código de saída");
+  DeleteFileA("converte.codigo");
+  DeleteFileA("converte.erros");
+  erros.erase(std::remove(erros.begin(), erros.end(), '\r'), erros.end());
+  anota("do shell: converte_prom.exe %s -> %s %s", argumentos_e_redirecoes.c_str(), codigo.c_str(), erros.c_str());
+  return atoll(codigo.c_str());
+}
+
+// Standard streams that are files: a Unix shell's redirections give handles whose identity
+// only ntdll tells; cmd.exe's ">" empties the input before the tool starts. The input is
+// never written, what the tool says is true, and a plain redirection to another file works.
+CASO(converte_redirecionamentos) {
+  const std::string mesmo = "converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (";
+  const std::string vazia =
+      "converte_prom: a SAÍDA (saída padrão) é a própria ENTRADA (e.hex), que está vazia: talvez um "
+      "redirecionamento \">\" a tenha esvaziado antes de converte_prom começar. Não redirecione a saída para a "
+      "ENTRADA: dê outro arquivo como SAÍDA.\n";
+  struct caso {
+    const char *shell;       // arguments and redirections of a Unix shell; NULL: as cmd.exe starts it
+    const char *argumentos;  // for cmd.exe, with e.hex emptied as its standard output
+    long long codigo;
+    std::string mensagem;
+    const char *saida;  // the bytes of out.bin afterwards; NULL: none
+  };
+  const caso casos[] = {
+      {"in.hex - >>in.hex", NULL, 1, mesmo + "in.hex e saída padrão); nada foi alterado.\n", NULL},
+      {"- in.hex <in.hex", NULL, 1, mesmo + "entrada padrão e in.hex); nada foi alterado.\n", NULL},
+      {"in.hex - 1<>in.hex", NULL, 1, mesmo + "in.hex e saída padrão); nada foi alterado.\n", NULL},
+      {"--para-hex in.hex - >>in.hex", NULL, 1, mesmo + "in.hex e saída padrão); nada foi alterado.\n", NULL},
+      {"in.hex - >out.bin", NULL, 0, "", "\x3A\x5B"},
+      {"e.hex - >e.hex", NULL, 1, vazia, NULL},
+      {NULL, "e.hex -", 1, vazia, NULL},
+  };
+  for (const caso &c : casos) {
+    escreve_arquivo("in.hex", "3A5B");
+    escreve_arquivo("e.hex", "3A5B");
+    DeleteFileA("out.bin");
+    long long codigo;
+    if (c.shell) {
+      codigo = converte_do_shell(c.shell);
+    } else {
+      codigo = converte(c.argumentos, NULL, "e.hex", CREATE_ALWAYS);
+      erros.erase(std::remove(erros.begin(), erros.end(), '\r'), erros.end());
+    }
+    VERIFICA_IGUAL(codigo, c.codigo);
+    VERIFICA_IGUAL(erros, c.mensagem);
+    VERIFICA_IGUAL(bytes_de("in.hex"), "3A5B");
+    if (c.saida)
+      VERIFICA_IGUAL(hexadecimal(bytes_de("out.bin")), hexadecimal(c.saida));
+    else
+      VERIFICA(!existe("out.bin"));
+  }
+}
+
+// Outputs in folders whose whole path nears MAX_PATH, the limit of the calls that take no
+// "\\?\" name: the temporary file's name is checked before it is made, so that an output
+// that fits is made, and one whose temporary file would not fit is refused with a clear
+// cause; no temporary file stays.
+CASO(converte_pasta_longa) {
+  escreve_arquivo("in.hex", "3A5B");
+  wchar_t atual[MAX_PATH];
+  DWORD n = GetCurrentDirectoryW(MAX_PATH, atual);
+  VERIFICA(n > 0 && n < 200);
+  struct caso {
+    size_t total;  // the folder's whole path, in characters
+    bool cabe;
+  };
+  // The temporary file's name takes 12 characters and its separator, x.bin 5 and its own.
+  const caso casos[] = {{246, true}, {247, false}, {254, false}};
+  for (const caso &c : casos) {
+    std::string pasta(c.total - n - 1, 'p');
+    VERIFICA(CreateDirectoryA(pasta.c_str(), NULL));
+    const std::string saida = pasta + "\\x.bin";
+    long long codigo = converte("in.hex " + saida);
+    if (c.cabe) {
+      VERIFICA_IGUAL(codigo, 0LL);
+      VERIFICA_IGUAL(erros, "");
+      VERIFICA_IGUAL(hexadecimal(bytes_de(saida)), "3A 5B");
+      VERIFICA(DeleteFileA(saida.c_str()));
+    } else {
+      VERIFICA_IGUAL(codigo, 1LL);
+      VERIFICA_IGUAL(erros, "converte_prom: não foi possível criar " + saida + ": o nome é longo demais\r\n");
+    }
+    anota("pasta de %zu caracteres", c.total);
+    VERIFICA(RemoveDirectoryA(pasta.c_str()));  // empty: nothing stayed in it
+  }
+}
+
+// Ctrl+C while a conversion waits for more input, as a Unix terminal gives it (a SIGINT,
+// which Wine hands to the console handlers as CTRL_C_EVENT): the temporary file goes, the
+// old output stays as it was, and the tool ends with the code of an interrupted program.
+CASO(converte_interrompido) {
+  escreve_arquivo("lista.bin", "antigo");
+  const std::string exe = "'" + caminho_unix(pasta_programas()) + "/converte_prom.exe'";
+  executa_unix("cd '" + pasta_unix() + "' && mkfifo entrada && { \"$WINE\" " + exe +
+               " - lista.bin <entrada 2>converte.erros & p=$!; exec 3>entrada; printf 3A5B >&3; "
+               "for i in $(seq 200); do ls cvp*.tmp >/dev/null 2>&1 && break; sleep 0.05; done; "
+               "ls cvp*.tmp >temporario 2>&1; kill -INT $p; wait $p; echo $? >converte.codigo; exec 3>&-; "
+               "rm entrada; }");
+  std::string codigo, temporario;
+  VERIFICA(le_arquivo("temporario", &temporario) && le_arquivo("converte.codigo", &codigo));
+  anota("temporário durante a conversão: %s; código de saída %s", temporario.c_str(), codigo.c_str());
+  VERIFICA(temporario.compare(0, 3, "cvp") == 0);
+  VERIFICA(DeleteFileA("temporario") && DeleteFileA("converte.codigo") && DeleteFileA("converte.erros"));
+  VERIFICA_IGUAL(junta(nomes()), "lista.bin ");
+  VERIFICA_IGUAL(bytes_de("lista.bin"), "antigo");
+  // STATUS_CONTROL_C_EXIT, of which a Unix shell sees the low byte.
+  VERIFICA_IGUAL(atoll(codigo.c_str()), (long long)(STATUS_CONTROL_C_EXIT & 0xFF));
 }

@@ -19,6 +19,8 @@ static const char *const ADMINISTRADOR = "o programa exige direitos de administr
 static const char *const PASTA = "é uma pasta, não um arquivo";
 static const char *const SEM_PASTA = "a pasta não existe";
 static const char *const SEM_CAUSA = "o sistema não informou a causa";
+static const char *const NOME_LONGO = "o nome é longo demais";
+static const char *const LINKS = "há links demais no caminho (talvez um link aponte para si mesmo)";
 
 static std::string de_windows(unsigned long codigo, int alvo = ALVO_ARQUIVO) {
   char causa[TAMANHO_CAUSA];
@@ -57,6 +59,9 @@ TEST(Causas, CodigosDoWindows) {
       {202, ALVO_ARQUIVO, NAO_PROGRAMA},
       {216, ALVO_ARQUIVO, NAO_PROGRAMA},
       {740, ALVO_ARQUIVO, ADMINISTRADOR},
+      {111, ALVO_ARQUIVO, NOME_LONGO},
+      {206, ALVO_ARQUIVO, NOME_LONGO},
+      {1921, ALVO_ARQUIVO, LINKS},
       {0, ALVO_ARQUIVO, SEM_CAUSA},
       // A folder opens as access denied; a program start on one fails with other codes.
       {5, ALVO_PASTA, PASTA},
@@ -101,6 +106,8 @@ TEST(Causas, ValoresDeErrno) {
       {EDQUOT, ALVO_ARQUIVO, CHEIO},
       {ENOEXEC, ALVO_ARQUIVO, NAO_PROGRAMA},
       {EISDIR, ALVO_ARQUIVO, PASTA},
+      {ENAMETOOLONG, ALVO_ARQUIVO, NOME_LONGO},
+      {ELOOP, ALVO_ARQUIVO, LINKS},
       {0, ALVO_ARQUIVO, SEM_CAUSA},
       {EACCES, ALVO_PASTA, PASTA},
       {EACCES, ALVO_SOMENTE_LEITURA, SOMENTE_LEITURA},

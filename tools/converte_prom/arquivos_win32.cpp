@@ -315,12 +315,15 @@ static bool cabe(const wchar_t *nome) {
   return n > 0 && n < MAX_PATH;
 }
 
-// A new file in the folder of final, made exclusively under a name of ours, where a rename
-// can put it in final's place. It takes the folder's permissions, as any file made there.
+// A new file in the folder of final, made exclusively under a short name of ours
+// ("cvpXXXXX.tmp", no longer than an 8.3 name, so that it fits wherever a short output
+// name does), where a rename can put it in final's place. It takes the folder's
+// permissions, as any file made there.
 static bool cria_temporario(void) {
   size_t pasta = tamanho_da_pasta(final);
-  static const wchar_t prefixo[] = L".converte_prom-";
-  const size_t resto = sizeof prefixo / sizeof prefixo[0] - 1 + 8 + 4 + 1;
+  static const wchar_t prefixo[] = L"cvp";
+  enum { DIGITOS = 5 };
+  const size_t resto = sizeof prefixo / sizeof prefixo[0] - 1 + DIGITOS + 4 + 1;
   if (pasta + resto > (size_t)MAXIMO_NOME) {
     causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, true);
     return false;
@@ -336,7 +339,7 @@ static bool cria_temporario(void) {
     memcpy(temporario, final, pasta * sizeof(wchar_t));
     size_t k = pasta;
     for (const wchar_t *p = prefixo; *p; p++) temporario[k++] = *p;
-    for (int d = 7; d >= 0; d--) temporario[k++] = L"0123456789abcdef"[(numero >> (4 * d)) & 0xF];
+    for (int d = DIGITOS - 1; d >= 0; d--) temporario[k++] = L"0123456789abcdef"[(numero >> (4 * d)) & 0xF];
     for (const wchar_t *p = L".tmp"; *p; p++) temporario[k++] = *p;
     temporario[k] = 0;
     if (!cabe(temporario)) {
