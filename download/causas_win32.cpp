@@ -66,9 +66,11 @@ void causa_da_gravacao_win32(const wchar_t *pasta, char *causa, size_t tamanho) 
     causa_windows(codigo, ALVO_ARQUIVO, causa, tamanho);
     return;
   }
+  // No code from the system: errno is then only msvcrt's reading of nothing (Wine's gives
+  // EINVAL), and the room left tells more.
   ULARGE_INTEGER livre;
-  if ((erro == 0 || erro == ENOSPC) && pasta && GetDiskFreeSpaceExW(pasta, &livre, NULL, NULL) &&
-      livre.QuadPart < TAMANHO_BUFFER_FLUXO) {
+  if (erro == ENOSPC ||
+      (pasta && GetDiskFreeSpaceExW(pasta, &livre, NULL, NULL) && livre.QuadPart < TAMANHO_BUFFER_FLUXO)) {
     causa_windows(ERROR_DISK_FULL, ALVO_ARQUIVO, causa, tamanho);
     return;
   }

@@ -479,7 +479,7 @@ std::string pasta_unix(void) {
   return caminho_unix(atual);
 }
 
-void executa_unix(const std::string &comando) {
+void executa_unix(const std::string &comando, int segundos) {
   const char *marca = "unix.feito";
   DeleteFileA(marca);
   std::string linha = "Z:\\bin\\sh -c \"" + comando + "; touch '" + pasta_unix() + "/" + marca + "'\"";
@@ -493,7 +493,7 @@ void executa_unix(const std::string &comando) {
     FALHA("não consegui executar %s (erro %lu)", comando.c_str(), (unsigned long)GetLastError());
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
-  for (int t = 0; t < 200 && !existe(marca); t++) Sleep(50);
+  for (int t = 0; t < 20 * segundos && !existe(marca); t++) Sleep(50);
   if (!existe(marca)) FALHA("%s não terminou", comando.c_str());
   DeleteFileA(marca);
 }

@@ -125,7 +125,8 @@ bool e_escuro(uint32_t cor);  // clearly darker than the light grey of the dialo
 // file when done. Paths are Unix paths of the Z: drive.
 std::string caminho_unix(const std::string &windows);
 std::string pasta_unix(void);                   // the working directory, as Unix names it
-void executa_unix(const std::string &comando);  // runs it with /bin/sh and waits for it
+// Runs it with /bin/sh and waits for it, for at most segundos.
+void executa_unix(const std::string &comando, int segundos = 10);
 bool existe_unix(const char *nome);             // Wine reports no attributes for a link to a device
 
 // --- real input through the X server (xdotool) -------------------------------------------

@@ -19,6 +19,9 @@ static const char *const NAO_CRIA =
 static const char *const DISCO_CHEIO =
     "Erro ao gravar o arquivo lista.bin: o disco está cheio. Não foi possível apagar o arquivo "
     "incompleto; nada foi enviado para a placa.";
+static const char *const ERRO_DE_GRAVACAO =
+    "Erro ao gravar o arquivo lista.bin: %s. O arquivo incompleto foi apagado e nada foi enviado para a "
+    "placa.";
 static const char *const ERRO_DE_LEITURA =
     "Erro de leitura no arquivo de PROM %s: %s. O arquivo lista.bin incompleto foi apagado e "
     "nada foi enviado para a placa.";
@@ -36,6 +39,7 @@ static const char *const MESMO_ARQUIVO =
 static const char *const CAUSA_NAO_EXISTE = "o arquivo não existe";
 static const char *const CAUSA_PASTA = "é uma pasta, não um arquivo";
 static const char *const CAUSA_EM_USO = "o arquivo está em uso por outro programa";
+static const char *const CAUSA_DISCO_CHEIO = "o disco está cheio";
 static const char *const CAUSA_NAO_PROGRAMA = "não é um programa que este Windows possa executar";
 // Wine reports a failed read of /proc/self/mem as ERROR_NOT_READY, a code without a phrase of
 // its own: it is shown by its number.

@@ -1,0 +1,134 @@
+// End-to-end cases of a disk that fills in the middle of a write, in both programs: a write
+// that the system cuts short, which Wine's msvcrt reports with no code of its own, says "o
+// disco está cheio". The disk is a small tmpfs in a mount namespace of its own (unshare -m,
+// as root), where Wine runs with a wineserver of its own, since the server is what opens
+// the files; without such a namespace the cases say why and check nothing else.
+#include <windows.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "shell/controles.h"
+#include "tests/e2e/apoio_envio.h"
+#include "tests/e2e/driver.h"
+#include "tests/e2e/mensagens.h"
+
+// Runs comando, a Unix shell's, in a mount namespace of its own where the folder "cheio" of
+// the working directory is a tmpfs that holds what "para_cheio" held and then has 40 KB left:
+// less than one stream buffer (64 KB), but not none, so that a write is cut short rather
+// than refused. comando's exit code goes to *codigo; the names left in the tmpfs, which goes
+// with the namespace, to *conteudo. False, with the reason noted, when no namespace can be
+// had.
+static bool no_disco_quase_cheio(const std::string &comando, long long *codigo, std::string *conteudo) {
+  const std::string script =
+      "set -e\n"
+      "mkdir -p cheio\n"
+      "mount -t tmpfs -o size=4m tmpfs cheio\n"
+      "cp -a para_cheio/. cheio/\n"
+      "livre=$(df -k --output=avail cheio | tail -n 1)\n"
+      "dd if=/dev/zero of=cheio/enche bs=1024 count=$((livre - 40)) 2>/dev/null\n"
+      // A wineserver of its own, found where Wine looks for one: /tmp/.wine-UID, or, in
+      // Debian's Wine, the folder of /tmp that $WINEPREFIX/wineserver names.
+      "servidor=wine-ns-$$\n"
+      "mkdir -p /tmp/.wine-$(id -u)\n"
+      "mount -t tmpfs tmpfs /tmp/.wine-$(id -u)\n"
+      "if [ -f \"$WINEPREFIX/wineserver\" ]; then\n"
+      "  rm -f ns.servidor\n"
+      "  printf %s \"$servidor\" >ns.servidor\n"
+      "  chmod 400 ns.servidor\n"
+      "  mount --bind ns.servidor \"$WINEPREFIX/wineserver\"\n"
+      "fi\n"
+      "set +e\n"
+      "(\n" +
+      comando +
+      "\n)\n"
+      "echo $? >ns.codigo\n"
+      "if [ -n \"$(ls -d /tmp/$servidor/server-* /tmp/.wine-$(id -u)/server-* 2>/dev/null)\" ]; then\n"
+      "  \"$WINESERVER\" -k\n"
+      "  echo proprio >ns.servidor_proprio\n"
+      "fi\n"
+      "rm -rf /tmp/$servidor\n"
+      "ls -A cheio >ns.conteudo\n"
+      "cat cheio/lista.bin >ns.lista 2>/dev/null || true\n";
+  escreve_arquivo("namespace.sh", script);
+  executa_unix("cd '" + pasta_unix() + "' && { unshare -m true 2>ns.motivo && unshare -m sh namespace.sh " +
+                   ">ns.log 2>&1; echo $? >ns.fim; }",
+               120);
+  std::string motivo, fim, texto;
+  if (!le_arquivo("ns.fim", &fim)) {
+    le_arquivo("ns.motivo", &motivo);
+    anota("sem namespace de montagem aqui (%s): o caso fica de fora", motivo.c_str());
+    return false;
+  }
+  if (le_arquivo("ns.log", &texto) && !texto.empty()) anota("o namespace disse: %s", texto.c_str());
+  if (atoll(fim.c_str()) != 0 || !le_arquivo("ns.codigo", &texto) || !le_arquivo("ns.conteudo", conteudo))
+    FALHA("o namespace de montagem falhou (código %s)", fim.c_str());
+  if (!existe("ns.servidor_proprio")) FALHA("o Wine do namespace não teve um wineserver próprio");
+  *codigo = atoll(texto.c_str());
+  return true;
+}
+
+// converte_prom.exe writes into the nearly full tmpfs, with and without an earlier output
+// there; the input stays outside it.
+CASO(disco_cheio_no_meio_converte) {
+  escreve_arquivo("grande.hex", std::string(400000, '7'));
+  VERIFICA(CreateDirectoryA("para_cheio", NULL));
+  const std::string exe = "\"$WINE\" '" + caminho_unix(pasta_programas()) + "/converte_prom.exe'";
+  struct caso {
+    bool anterior;
+    const char *depois;
+  };
+  const caso casos[] = {{false, "converte_prom: cheio\\lista.bin não foi criado\r\n"},
+                        {true, "converte_prom: cheio\\lista.bin não foi alterado\r\n"}};
+  for (const caso &c : casos) {
+    DeleteFileA("para_cheio\\lista.bin");
+    if (c.anterior) escreve_arquivo("para_cheio\\lista.bin", "antigo");
+    long long codigo;
+    std::string conteudo, erros, lista;
+    if (!no_disco_quase_cheio(exe + " grande.hex 'cheio\\lista.bin' 2>converte.erros", &codigo, &conteudo)) return;
+    VERIFICA(le_arquivo("converte.erros", &erros));
+    VERIFICA_IGUAL(codigo, 1LL);
+    VERIFICA_IGUAL(erros, "converte_prom: erro ao gravar cheio\\lista.bin: o disco está cheio\r\n" +
+                              std::string(c.depois));
+    // Nothing but the filler and the earlier output, as it was.
+    VERIFICA_IGUAL(conteudo, c.anterior ? "enche\nlista.bin\n" : "enche\n");
+    if (c.anterior) {
+      VERIFICA(le_arquivo("ns.lista", &lista));
+      VERIFICA_IGUAL(lista, "antigo");
+    }
+  }
+}
+
+// The send, with the working directory on the nearly full tmpfs and an earlier lista.bin
+// there: the box says why, the incomplete file is removed, the loader is not started. The
+// program is worked by a second driver inside the namespace (disco_cheio_no_meio_dentro).
+CASO(disco_cheio_no_meio_envio) {
+  VERIFICA(CreateDirectoryA("para_cheio", NULL));
+  escreve_arquivo("para_cheio\\a.hex", std::string(400000, '7'));
+  escreve_arquivo("para_cheio\\lista.bin", "antigo");
+  instala_programa("carregador_teste.exe", "para_cheio\\lanvero.exe");
+  const std::string driver = "\"$WINE\" '" + caminho_unix(pasta_programas()) + "/driver_e2e.exe'";
+  long long codigo;
+  std::string conteudo, registro;
+  if (!no_disco_quase_cheio("cd cheio && " + driver + " disco_cheio_no_meio_dentro '" + pasta_programas() +
+                                "' >../dentro.log 2>&1",
+                            &codigo, &conteudo))
+    return;
+  le_arquivo("dentro.log", &registro);
+  anota("o driver de dentro:\n%s", registro.c_str());
+  VERIFICA_IGUAL(codigo, 0LL);
+  VERIFICA_IGUAL(conteudo, "a.hex\nenche\nlanvero.exe\n");
+}
+
+// Run by disco_cheio_no_meio_envio in the namespace, in the tmpfs: not a test of its own.
+ROTEIRO(disco_cheio_no_meio_dentro) {
+  programa p = inicia();
+  seleciona(p, "a.hex");
+  pressiona(p.dialogo, ID_ENVIAR);
+  confere_erro(p, com_nome(ERRO_DE_GRAVACAO, CAUSA_DISCO_CHEIO));
+  verifica_inicios(p, 0);
+  VERIFICA(!existe("lista.bin"));
+  encerra(p);
+}
