@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "download/crc32.h"
+
 // The program is single-threaded, so the streams need no lock around each byte: the
 // runtime's unlocked forms read and write straight from the stream buffer. On Windows the
 // msvcrt macros do the same (mingw-w64 defines them over _filbuf and _flsbuf).
@@ -67,18 +69,30 @@ static bool e_digito(int c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-int verifica_formato(FILE *arq, unsigned long long *posicao, int *valor) {
+// The byte that the conversion writes for the pair alto, baixo.
+static unsigned char valor_do_par(int alto, int baixo) {
+  return (unsigned char)(16u * (unsigned char)digitos[(unsigned char)alto] + (unsigned char)digitos[(unsigned char)baixo]);
+}
+
+int verifica_formato(FILE *arq, unsigned long long *posicao, int *valor, unsigned long *crc) {
   unsigned long long lidos = 0;
-  int c;
+  int c, alto = 0;
 
   *valor = 0;
+  *crc = 0;
   while ((c = le_byte(arq)) != EOF) {
     if (!e_digito(c)) {
       *posicao = lidos;
       *valor = c;
       return FORMATO_BYTE_INVALIDO;
     }
-    lidos++;
+    // Each complete pair is the byte that the conversion would write.
+    if (lidos++ % 2 == 0) {
+      alto = c;
+    } else {
+      unsigned char byte = valor_do_par(alto, c);
+      *crc = crc32_atualiza(*crc, &byte, 1);
+    }
   }
   *posicao = lidos;
   if (ferror(arq)) return FORMATO_ERRO_LEITURA;

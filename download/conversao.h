@@ -34,7 +34,9 @@ enum {
 
 // Reads arq to its end and tells whether it is a well-formed PROM hex file. *posicao gets
 // the offset of the first byte that is not a digit (from 0) and *valor that byte; for the
-// other results *posicao is the number of bytes read. Converts nothing.
-int verifica_formato(FILE *arq, unsigned long long *posicao, int *valor);
+// other results *posicao is the number of bytes read. *crc gets the CRC-32 of the bytes
+// that the pairs read spell, which for a well-formed file are the bytes a send writes.
+// Writes nothing.
+int verifica_formato(FILE *arq, unsigned long long *posicao, int *valor, unsigned long *crc);
 
 #endif

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho) {
   if (!volta) falha("fluxo de memoria nao abriu", tamanho, 0);
   unsigned long long posicao;
   int valor;
-  if (verifica_formato(volta, &posicao, &valor) != FORMATO_CORRETO || posicao != tamanhotexto)
+  unsigned long crc;
+  if (verifica_formato(volta, &posicao, &valor, &crc) != FORMATO_CORRETO || posicao != tamanhotexto)
     falha("verifica_formato recusou o texto", tamanho, (size_t)posicao);
   rewind(volta);
 

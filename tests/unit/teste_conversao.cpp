@@ -5,6 +5,7 @@
 #include <string>
 
 #include "download/conversao.h"
+#include "download/crc32.h"
 
 // A temporary stream holding bytes, positioned at its start.
 static FILE *fluxo_com(const std::string &bytes) {
@@ -204,7 +205,8 @@ TEST(ParaHex, IdaEVolta) {
     ASSERT_TRUE(f);
     unsigned long long posicao;
     int valor;
-    EXPECT_EQ(verifica_formato(f, &posicao, &valor), FORMATO_CORRETO) << n;
+    unsigned long crc;
+    EXPECT_EQ(verifica_formato(f, &posicao, &valor, &crc), FORMATO_CORRETO) << n;
     EXPECT_EQ(posicao, 2 * n);
     fclose(f);
     EXPECT_TRUE(converte(texto) == bytes) << "n = " << n << ": a volta deu outros bytes";
@@ -261,7 +263,8 @@ TEST(VerificaFormato, Casos) {
     ASSERT_TRUE(f);
     unsigned long long posicao = 99;
     int valor = -1;
-    EXPECT_EQ(verifica_formato(f, &posicao, &valor), c.resultado) << c.entrada;
+    unsigned long crc;
+    EXPECT_EQ(verifica_formato(f, &posicao, &valor, &crc), c.resultado) << c.entrada;
     EXPECT_EQ(posicao, c.posicao) << c.entrada;
     if (c.resultado == FORMATO_BYTE_INVALIDO) {
       EXPECT_EQ(valor, c.valor) << c.entrada;
@@ -278,7 +281,8 @@ TEST(VerificaFormato, SoOsDigitosPassam) {
     ASSERT_TRUE(f);
     unsigned long long posicao;
     int valor;
-    EXPECT_EQ(verifica_formato(f, &posicao, &valor), digito ? FORMATO_CORRETO : FORMATO_BYTE_INVALIDO) << c;
+    unsigned long crc;
+    EXPECT_EQ(verifica_formato(f, &posicao, &valor, &crc), digito ? FORMATO_CORRETO : FORMATO_BYTE_INVALIDO) << c;
     fclose(f);
   }
 }
@@ -288,7 +292,38 @@ TEST(VerificaFormato, FalhaDeLeitura) {
   ASSERT_TRUE(f);
   unsigned long long posicao;
   int valor;
-  EXPECT_EQ(verifica_formato(f, &posicao, &valor), FORMATO_ERRO_LEITURA);
+  unsigned long crc;
+  EXPECT_EQ(verifica_formato(f, &posicao, &valor, &crc), FORMATO_ERRO_LEITURA);
   EXPECT_EQ(posicao, 0u);
+  fclose(f);
+}
+
+// CRC-32 against values that zlib and every CRC-32 tool give, whole and in pieces; and
+// verifica_formato's CRC of the bytes a file spells.
+TEST(Crc32, ValoresConhecidos) {
+  struct caso {
+    std::string bytes;
+    unsigned long crc;
+  };
+  const caso casos[] = {
+      {"", 0},
+      {"a", 0xE8B7BE43UL},
+      {"123456789", 0xCBF43926UL},
+      {"The quick brown fox jumps over the lazy dog", 0x414FA339UL},
+      {std::string(4, '\0'), 0x2144DF1CUL},
+  };
+  for (const caso &c : casos) {
+    const unsigned char *d = (const unsigned char *)c.bytes.data();
+    EXPECT_EQ(crc32_atualiza(0, d, c.bytes.size()), c.crc) << c.bytes;
+    size_t meio = c.bytes.size() / 3;
+    EXPECT_EQ(crc32_atualiza(crc32_atualiza(0, d, meio), d + meio, c.bytes.size() - meio), c.crc) << c.bytes;
+  }
+  FILE *f = fluxo_com("313233343536373839");
+  ASSERT_TRUE(f);
+  unsigned long long posicao;
+  int valor;
+  unsigned long crc;
+  EXPECT_EQ(verifica_formato(f, &posicao, &valor, &crc), FORMATO_CORRETO);
+  EXPECT_EQ(crc, 0xCBF43926UL);
   fclose(f);
 }

@@ -213,30 +213,61 @@ class ConverteProm : public ::testing::Test {
 // A user other than root for the cases where root would write anyway.
 static const uid_t OUTRO_USUARIO = 65534;
 
-TEST_F(ConverteProm, ArgumentosErradosDaoUsoECodigo2) {
-  const char *casos[] = {"",
-                         "a.hex",
-                         "a.hex b.bin c.bin",
-                         "--verifica",
-                         "--verifica a b",
-                         "-x a.hex",
-                         "a.hex --ajuda",
-                         "--verifica -q",
-                         "--para-hex",
-                         "--para-hex a.hex",
-                         "--para-hex a.hex b.bin c.bin",
-                         "--para-hex -q b.bin",
-                         "--para-hex a.hex --q",
-                         "a.hex --para-hex b.bin",
-                         "--para-hex --verifica a.hex"};
-  const std::string inicio = "uso: converte_prom ENTRADA SAÍDA\n";
+// Wrong arguments: one line that names what is wrong, one that points to --ajuda, exit 2,
+// and nothing read or written.
+TEST_F(ConverteProm, ArgumentosErrados) {
+  struct caso {
+    const char *argumentos, *erro;
+  };
+  const caso casos[] = {
+      {"", "faltam ENTRADA e SAÍDA"},
+      {"a.hex", "falta SAÍDA"},
+      {"a.hex b.bin c.bin", "argumentos demais"},
+      {"--verifica", "falta ENTRADA"},
+      {"-x a.hex", "opção desconhecida: -x"},
+      {"--foo a.hex b.bin", "opção desconhecida: --foo"},
+      {"a.hex --ajuda", "opção fora do lugar: --ajuda"},
+      {"--verifica -q", "opção desconhecida: -q"},
+      {"--verifica a.hex --para-hex", "opção fora do lugar: --para-hex"},
+      {"--para-hex", "faltam ENTRADA e SAÍDA"},
+      {"--para-hex a.hex", "falta SAÍDA"},
+      {"--para-hex a.hex b.bin c.bin", "argumentos demais"},
+      {"--para-hex -q b.bin", "opção desconhecida: -q"},
+      {"a.hex --para-hex b.bin", "opção fora do lugar: --para-hex"},
+      {"--ajuda a.hex", "argumentos demais"},
+      {"--versao -h", "opção fora do lugar: -h"},
+      {"-- a.hex", "falta SAÍDA"},
+  };
   escreve("a.hex", "3A");
-  for (const char *c : casos) {
-    EXPECT_EQ(executa(c), 2) << c;
-    EXPECT_EQ(erros.substr(0, inicio.size()), inicio) << c;
-    EXPECT_EQ(saida, "") << c;
-    EXPECT_FALSE(existe("b.bin")) << c;
+  for (const caso &c : casos) {
+    EXPECT_EQ(executa(c.argumentos), 2) << c.argumentos;
+    EXPECT_EQ(erros, std::string("converte_prom: ") + c.erro + "\nPara ver como usar: converte_prom --ajuda\n")
+        << c.argumentos;
+    EXPECT_EQ(saida, "") << c.argumentos;
+    EXPECT_EQ(nomes(), std::vector<std::string>{"a.hex"}) << c.argumentos;
   }
+}
+
+// The usage text on standard output for each way of asking, and the version from the
+// project's own number; both exit 0. After "--" a name may begin with "-".
+TEST_F(ConverteProm, AjudaEVersao) {
+  const std::string inicio = "uso: converte_prom ENTRADA SAÍDA\n";
+  for (const char *pedido : {"--ajuda", "-h", "--help"}) {
+    EXPECT_EQ(executa(pedido), 0) << pedido;
+    EXPECT_EQ(saida.substr(0, inicio.size()), inicio) << pedido;
+    EXPECT_NE(saida.find("--verifica ENTRADA..."), std::string::npos) << pedido;
+    EXPECT_EQ(erros, "") << pedido;
+  }
+  for (const char *pedido : {"--versao", "--version"}) {
+    EXPECT_EQ(executa(pedido), 0) << pedido;
+    EXPECT_EQ(saida, "converte_prom " VERSAO_DO_PROJETO "\n") << pedido;
+    EXPECT_EQ(erros, "") << pedido;
+  }
+  escreve("-x.hex", "3A");
+  EXPECT_EQ(executa("-- -x.hex -y.bin"), 0) << erros;
+  std::string bytes;
+  ASSERT_TRUE(le("-y.bin", &bytes));
+  EXPECT_EQ(bytes, "\x3A");
 }
 
 TEST_F(ConverteProm, ConverteArquivo) {
@@ -272,36 +303,46 @@ TEST_F(ConverteProm, EntradaESaidaPadrao) {
 // Both directions fail the same way; each case runs in both.
 static const char *const MODOS[] = {"", "--para-hex "};
 
-// An input or an output that cannot be opened: the whole message, with its cause in the
-// words of the send's boxes, in both directions and for --verifica; the output is not made.
+// An input or an output that cannot be opened: the whole message, the names in quotes and
+// the cause in the words of the send's boxes (a file where a folder should be named as
+// such), in both directions and for --verifica; the output is not made.
 TEST_F(ConverteProm, ArquivoQueNaoAbre) {
   escreve("a.hex", "3A");
   ASSERT_EQ(mkdir(caminho("pasta.bin").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("laco.bin", caminho("laco.bin").c_str()), 0);
   struct caso {
-    const char *argumentos, *mensagem;
+    std::string argumentos, mensagem;
   };
   const caso casos[] = {
-      {"falta.hex lista.bin", "não foi possível abrir falta.hex: o arquivo não existe"},
-      {"nao/falta.hex lista.bin", "não foi possível abrir nao/falta.hex: a pasta não existe"},
-      {"a.hex/falta.hex lista.bin", "não foi possível abrir a.hex/falta.hex: a pasta não existe"},
-      {"a.hex nao/existe.bin", "não foi possível criar nao/existe.bin: a pasta não existe"},
-      {"a.hex pasta.bin", "não foi possível criar pasta.bin: é uma pasta, não um arquivo"},
-      {"pasta.bin lista.bin", "não foi possível abrir pasta.bin: é uma pasta, não um arquivo"},
+      {"falta.hex lista.bin", "não foi possível abrir \"falta.hex\": o arquivo não existe"},
+      {"nao/falta.hex lista.bin", "não foi possível abrir \"nao/falta.hex\": a pasta não existe"},
+      {"a.hex/falta.hex lista.bin", "não foi possível abrir \"a.hex/falta.hex\": \"a.hex\" não é uma pasta"},
+      {"a.hex nao/existe.bin", "não foi possível criar \"nao/existe.bin\": a pasta não existe"},
+      {"a.hex a.hex/x.bin", "não foi possível criar \"a.hex/x.bin\": \"a.hex\" não é uma pasta"},
+      {"a.hex ''", "não foi possível criar \"\": o arquivo não existe"},
+      {"'' lista.bin", "não foi possível abrir \"\": o arquivo não existe"},
+      {"a.hex pasta.bin", "não foi possível criar \"pasta.bin\": é uma pasta, não um arquivo"},
+      {"pasta.bin lista.bin", "não foi possível abrir \"pasta.bin\": é uma pasta, não um arquivo"},
+      {"a.hex laco.bin",
+       "não é possível substituir \"laco.bin\": há links demais no caminho (talvez um link aponte para si "
+       "mesmo); nada foi alterado."},
+      {"a.hex x" + std::string(300, 'x') + ".bin",
+       "não foi possível criar \"x" + std::string(300, 'x') + ".bin\": o nome é longo demais"},
   };
   for (const char *modo : MODOS) {
     for (const caso &c : casos) {
       const std::string argumentos = std::string(modo) + c.argumentos;
       EXPECT_EQ(executa(argumentos), 1) << argumentos;
       EXPECT_EQ(erros, std::string("converte_prom: ") + c.mensagem + "\n") << argumentos;
-      EXPECT_EQ(nomes(), (std::vector<std::string>{"a.hex", "pasta.bin"})) << argumentos;
+      EXPECT_EQ(nomes(), (std::vector<std::string>{"a.hex", "laco.bin", "pasta.bin"})) << argumentos;
     }
   }
   EXPECT_EQ(executa("--verifica falta.hex"), 1);
-  EXPECT_EQ(erros, "converte_prom: não foi possível abrir falta.hex: o arquivo não existe\n");
+  EXPECT_EQ(erros, "converte_prom: não foi possível abrir \"falta.hex\": o arquivo não existe\n");
   EXPECT_EQ(saida, "");
   // A folder is refused as it is opened, before any read.
   EXPECT_EQ(executa("--verifica pasta.bin"), 1);
-  EXPECT_EQ(erros, "converte_prom: não foi possível abrir pasta.bin: é uma pasta, não um arquivo\n");
+  EXPECT_EQ(erros, "converte_prom: não foi possível abrir \"pasta.bin\": é uma pasta, não um arquivo\n");
 }
 
 // A full disk: the message names the output; a device is written in place, through its
@@ -312,7 +353,7 @@ TEST_F(ConverteProm, DiscoCheio) {
   const std::vector<std::string> antes = nomes();
   for (const char *modo : MODOS) {
     EXPECT_EQ(executa(std::string(modo) + "a.hex cheio.bin"), 1) << modo;
-    EXPECT_EQ(erros, "converte_prom: erro ao gravar cheio.bin: o disco está cheio\n") << modo;
+    EXPECT_EQ(erros, "converte_prom: erro ao gravar \"cheio.bin\": o disco está cheio\n") << modo;
     struct stat info;
     ASSERT_EQ(stat("/dev/full", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
@@ -378,28 +419,64 @@ TEST_F(ConverteProm, ParaHexIdaEVolta) {
 
 struct caso_verifica {
   std::string conteudo;
-  int codigo;
-  const char *trecho;  // part of what it prints
+  bool correto;
+  const char *linha;  // what it says after the name
 };
 
+// One line per file, each file checked whatever the others gave; exit 1 when any fails.
+// A file in the correct form gets the bytes a send writes and their CRC-32.
 TEST_F(ConverteProm, Verifica) {
   const caso_verifica casos[] = {
-      {"", 0, "formato correto, 0 dígitos"},
-      {"0123456789abcdefABCDEF", 0, "formato correto, 22 dígitos hexadecimais (11 bytes)"},
-      {"3A5", 1, "ímpar"},
-      {"3A\r\n5B", 1, "posição 2 (contando a partir de 0) vale 0x0D (retorno de carro, CR)"},
-      {"3A5B\n", 1, "posição 4 (contando a partir de 0) vale 0x0A (quebra de linha, LF)"},
-      {"00 11", 1, "vale 0x20 (espaço)"},
-      {"0G", 1, "posição 1 (contando a partir de 0) vale 0x47 (\"G\")"},
+      {"", true, "formato correto, 0 bytes, CRC-32 00000000"},
+      {"3a", true, "formato correto, 1 byte, CRC-32 140E363F"},
+      {"313233343536373839", true, "formato correto, 9 bytes, CRC-32 CBF43926"},
+      {"3A5", false, "número ímpar de dígitos hexadecimais (3): o último fica sem par e é descartado"},
+      {"3A\r\n5B", false,
+       "o byte na posição 2 (contando a partir de 0) vale 0x0D (retorno de carro, CR) e não é um dígito "
+       "hexadecimal"},
+      {"3A5B\n", false,
+       "o byte na posição 4 (contando a partir de 0) vale 0x0A (quebra de linha, LF) e não é um dígito "
+       "hexadecimal"},
+      {"00 11", false,
+       "o byte na posição 2 (contando a partir de 0) vale 0x20 (espaço) e não é um dígito hexadecimal"},
+      {"0G", false,
+       "o byte na posição 1 (contando a partir de 0) vale 0x47 (\"G\") e não é um dígito hexadecimal"},
   };
+  std::string todos, esperado;
+  bool todoscertos = true;
+  int k = 0;
   for (const caso_verifica &c : casos) {
-    escreve("v.hex", c.conteudo);
-    EXPECT_EQ(executa("--verifica v.hex"), c.codigo) << c.conteudo;
-    EXPECT_NE(saida.find(c.trecho), std::string::npos) << c.conteudo << " -> " << saida;
-    EXPECT_NE(saida.find("v.hex"), std::string::npos) << saida;
-    EXPECT_FALSE(existe("lista.bin"));
+    std::string nome = "v" + std::to_string(k++) + ".hex";
+    escreve(nome, c.conteudo);
+    EXPECT_EQ(executa("--verifica " + nome), c.correto ? 0 : 1) << c.conteudo;
+    EXPECT_EQ(saida, "\"" + nome + "\": " + c.linha + "\n") << c.conteudo;
+    todos += " " + nome;
+    esperado += "\"" + nome + "\": " + c.linha + "\n";
+    todoscertos = todoscertos && c.correto;
   }
-  EXPECT_EQ(executa("--verifica - <v.hex"), 1);
+  EXPECT_FALSE(todoscertos);
+  EXPECT_EQ(executa("--verifica" + todos), 1);
+  EXPECT_EQ(saida, esperado);
+  EXPECT_EQ(executa("--verifica v0.hex v1.hex v2.hex"), 0);
+  // A file that cannot be read is said on standard error, and the next one is checked.
+  EXPECT_EQ(executa("--verifica falta.hex - <v1.hex"), 1);
+  EXPECT_EQ(erros, "converte_prom: não foi possível abrir \"falta.hex\": o arquivo não existe\n");
+  EXPECT_EQ(saida, "entrada padrão: formato correto, 1 byte, CRC-32 140E363F\n");
+  EXPECT_FALSE(existe("lista.bin"));
+}
+
+// The demo's uart_serial.hex against what Python's zlib gives for the bytes the demo's
+// generator spelled (gera_demo.py --resumo), a CRC-32 that owes nothing to ours.
+TEST_F(ConverteProm, VerificaDaDemonstracaoComOZlib) {
+  const std::string demo = pasta + "/demo";
+  std::string resumo;
+  ASSERT_EQ(system(("python3 '" FONTES "/demo/gera_demo.py' '" + demo + "' --resumo >'" + pasta + "/resumo'").c_str()),
+            0);
+  ASSERT_TRUE(le("resumo", &resumo));
+  const std::string linha = "uart_serial.hex: 61440 bytes, CRC-32 0DB36A57\n";
+  ASSERT_NE(resumo.find(linha), std::string::npos) << resumo;
+  EXPECT_EQ(executa("--verifica demo/uart_serial.hex"), 0) << erros;
+  EXPECT_EQ(saida, "\"demo/uart_serial.hex\": formato correto, 61440 bytes, CRC-32 0DB36A57\n");
 }
 
 // Input and output are one file, by name, by a link of either kind, or as standard input or
@@ -415,21 +492,21 @@ TEST_F(ConverteProm, MesmoArquivoRecusado) {
     const char *argumentos, *nomes;
   };
   const caso casos[] = {
-      {"a.hex a.hex", "a.hex"},
-      {"a.hex ./a.hex", "a.hex e ./a.hex"},
-      {"a.hex dura.hex", "a.hex e dura.hex"},
-      {"dura.hex a.hex", "dura.hex e a.hex"},
-      {"a.hex ligacao.hex", "a.hex e ligacao.hex"},
-      {"ligacao.hex a.hex", "ligacao.hex e a.hex"},
-      {"a.hex ligacao2.hex", "a.hex e ligacao2.hex"},
-      {"a.hex sub/volta.hex", "a.hex e sub/volta.hex"},
-      {"a.hex - >>a.hex", "a.hex e saída padrão"},
-      {"- a.hex <a.hex", "entrada padrão e a.hex"},
+      {"a.hex a.hex", "\"a.hex\""},
+      {"a.hex ./a.hex", "\"a.hex\" e \"./a.hex\""},
+      {"a.hex dura.hex", "\"a.hex\" e \"dura.hex\""},
+      {"dura.hex a.hex", "\"dura.hex\" e \"a.hex\""},
+      {"a.hex ligacao.hex", "\"a.hex\" e \"ligacao.hex\""},
+      {"ligacao.hex a.hex", "\"ligacao.hex\" e \"a.hex\""},
+      {"a.hex ligacao2.hex", "\"a.hex\" e \"ligacao2.hex\""},
+      {"a.hex sub/volta.hex", "\"a.hex\" e \"sub/volta.hex\""},
+      {"a.hex - >>a.hex", "\"a.hex\" e saída padrão"},
+      {"- a.hex <a.hex", "entrada padrão e \"a.hex\""},
       {"- - <ligacao.hex >>dura.hex", "entrada padrão e saída padrão"},
-      {"--para-hex a.hex a.hex", "a.hex"},
-      {"--para-hex a.hex dura.hex", "a.hex e dura.hex"},
-      {"--para-hex a.hex ligacao.hex", "a.hex e ligacao.hex"},
-      {"--para-hex a.hex - >>a.hex", "a.hex e saída padrão"},
+      {"--para-hex a.hex a.hex", "\"a.hex\""},
+      {"--para-hex a.hex dura.hex", "\"a.hex\" e \"dura.hex\""},
+      {"--para-hex a.hex ligacao.hex", "\"a.hex\" e \"ligacao.hex\""},
+      {"--para-hex a.hex - >>a.hex", "\"a.hex\" e saída padrão"},
   };
   const std::vector<std::string> antes = nomes();
   for (const caso &c : casos) {
@@ -534,7 +611,7 @@ TEST_F(ConverteProm, FalhaNoMeioDeixaASaidaAnterior) {
   // A cause without a phrase of its own shows as its number.
   const std::string seco =
       "erro de leitura em entrada padrão: erro " + std::to_string(EAGAIN) + " do sistema";
-  const std::string limite = "erro ao gravar lista.bin: erro " + std::to_string(EFBIG) + " do sistema";
+  const std::string limite = "erro ao gravar \"lista.bin\": erro " + std::to_string(EFBIG) + " do sistema";
   const caso casos[] = {
       {PIPE_SEM_FIM, "", seco}, {PIPE_SEM_FIM, "--para-hex", seco},
       {LIMITE, "", limite},     {LIMITE, "--para-hex", limite},
@@ -568,7 +645,7 @@ TEST_F(ConverteProm, FalhaNoMeioDeixaASaidaAnterior) {
       int r = roda(argumentos, jeito);
       if (canos[0] >= 0) close(canos[0]), close(canos[1]);
       EXPECT_EQ(r, 1) << contexto;
-      EXPECT_EQ(erros, "converte_prom: " + c.mensagem + "\nconverte_prom: lista.bin " +
+      EXPECT_EQ(erros, "converte_prom: " + c.mensagem + "\nconverte_prom: \"lista.bin\" " +
                            (anterior ? "não foi alterado\n" : "não foi criado\n"))
           << contexto;
       std::string bytes;
@@ -612,13 +689,15 @@ TEST_F(ConverteProm, SaidaQueNaoSePodeSubstituir) {
   };
   const caso casos[] = {
       {"somente.bin",
-       "não é possível substituir somente.bin: o arquivo está protegido contra escrita; nada foi alterado.",
+       "não é possível substituir \"somente.bin\": o arquivo está protegido contra escrita; nada foi alterado.",
        usuario, true},
       {"fechada/lista.bin",
-       "não é possível substituir fechada/lista.bin: o acesso foi negado; nada foi alterado.", usuario, true},
-      {"imutavel.bin", "não é possível substituir imutavel.bin: o acesso foi negado; nada foi alterado.", 0,
+       "não é possível substituir \"fechada/lista.bin\": a pasta \"fechada\" não permite criar arquivos; nada foi "
+       "alterado.",
+       usuario, true},
+      {"imutavel.bin", "não é possível substituir \"imutavel.bin\": o acesso foi negado; nada foi alterado.", 0,
        imutavel},
-      {"pasta.bin", "não foi possível criar pasta.bin: é uma pasta, não um arquivo", 0, true},
+      {"pasta.bin", "não foi possível criar \"pasta.bin\": é uma pasta, não um arquivo", 0, true},
   };
   const std::vector<std::string> antes = nomes();
   for (const caso &c : casos) {
@@ -707,7 +786,7 @@ TEST_F(ConverteProm, LigacaoTrocadaDuranteOExame) {
   const caso casos[] = {
       {"/dev/null", 0, ""},
       {"outro.bin", 1,
-       "converte_prom: saida.bin mudou enquanto era examinado (outro programa o trocou); nada foi "
+       "converte_prom: \"saida.bin\" mudou enquanto era examinado (outro programa o trocou); nada foi "
        "alterado.\n"},
   };
   for (const char *modo : MODOS) {
@@ -747,13 +826,13 @@ TEST_F(ConverteProm, SaidaPadraoQueEsvaziouAEntrada) {
   const caso casos[] = {
       {"e.hex - >e.hex", "saída padrão"},
       {"--para-hex e.hex - >e.hex", "saída padrão"},
-      {"e.hex /dev/stdout >e.hex", "/dev/stdout"},
+      {"e.hex /dev/stdout >e.hex", "\"/dev/stdout\""},
   };
   for (const caso &c : casos) {
     escreve("e.hex", "3A5B");
     EXPECT_EQ(executa(c.argumentos), 1) << c.argumentos;
     EXPECT_EQ(erros, std::string("converte_prom: a SAÍDA (") + c.saida +
-                         ") é a própria ENTRADA (e.hex), que está vazia: talvez um redirecionamento \">\" a "
+                         ") é a própria ENTRADA (\"e.hex\"), que está vazia: talvez um redirecionamento \">\" a "
                          "tenha esvaziado antes de converte_prom começar. Não redirecione a saída para a "
                          "ENTRADA: dê outro arquivo como SAÍDA.\n")
         << c.argumentos;
@@ -866,10 +945,10 @@ TEST_F(ConverteProm, OutrosNomesDoArquivoSubstituido) {
   };
   const caso casos[] = {
       {1,
-       "converte_prom: lista.bin foi substituído por um arquivo novo; o outro nome (link físico) do "
+       "converte_prom: \"lista.bin\" foi substituído por um arquivo novo; o outro nome (link físico) do "
        "arquivo antigo continua com o conteúdo antigo.\n"},
       {2,
-       "converte_prom: lista.bin foi substituído por um arquivo novo; os outros 2 nomes (links "
+       "converte_prom: \"lista.bin\" foi substituído por um arquivo novo; os outros 2 nomes (links "
        "físicos) do arquivo antigo continuam com o conteúdo antigo.\n"},
   };
   escreve("a.hex", "0102");

@@ -24,8 +24,11 @@ void prepara_processo(void);
 // True when standard input (0), output (1) or error (2) was closed when the process started.
 bool padrao_fechado(int descritor);
 
-// Why the last call below failed, in the phrases of causas.h (UTF-8).
-extern char causa[TAMANHO_CAUSA];
+// Why the last call below failed, in the phrases of causas.h (UTF-8), or in a phrase that
+// names a part of the name: a file that stands where a folder should ("ok.hex" in
+// "ok.hex/x"), a folder where no file may be made.
+enum { TAMANHO_CAUSA_NOMEADA = TAMANHO_CAUSA + 3 * 32768 + 64 };
+extern char causa[TAMANHO_CAUSA_NOMEADA];
 
 // A message for people on standard output or error: UTF-8 natively, UTF-16 to a Windows
 // console, Windows-1252 to a Windows file or pipe. Converted data never passes here.

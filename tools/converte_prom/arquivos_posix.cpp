@@ -15,7 +15,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-char causa[TAMANHO_CAUSA];
+char causa[TAMANHO_CAUSA_NOMEADA];
 
 static bool fechados[3];
 
@@ -54,8 +54,38 @@ static int alvo_de(const char *nome, bool gravando) {
   return S_ISDIR(info.st_mode) ? ALVO_ARQUIVO : ALVO_SEM_PASTA;
 }
 
+// A name whose folder part runs through something that is not a folder (ok.hex/x, where
+// ok.hex is a file): the cause names that part.
+static bool por_arquivo(const char *nome) {
+  static char parte[PATH_MAX];
+  for (size_t i = 1; nome[i] && i < sizeof parte; i++) {
+    if (nome[i] != '/' || nome[i - 1] == '/') continue;
+    memcpy(parte, nome, i);
+    parte[i] = 0;
+    struct stat info;
+    if (stat(parte, &info) != 0) return false;
+    if (!S_ISDIR(info.st_mode)) {
+      snprintf(causa, sizeof causa, "\"%s\" não é uma pasta", parte);
+      return true;
+    }
+  }
+  return false;
+}
+
 static void causa_sistema(int erro, const char *nome, bool gravando) {
+  if (erro == ENOTDIR && nome && por_arquivo(nome)) return;
   causa_errno(erro, alvo_de(nome, gravando), causa, sizeof causa);
+}
+
+// The folder of nome refused a new file: a writable output is replaced through a new file
+// beside it, so the folder is what stands in the way.
+static void causa_da_pasta(const char *nome) {
+  const char *barra = strrchr(nome, '/');
+  if (!barra)
+    snprintf(causa, sizeof causa, "a pasta de trabalho não permite criar arquivos");
+  else
+    snprintf(causa, sizeof causa, "a pasta \"%.*s\" não permite criar arquivos", barra == nome ? 1 : (int)(barra - nome),
+             nome);
 }
 
 void causa_da_leitura(void) { causa_sistema(errno, NULL, false); }
@@ -215,7 +245,10 @@ static bool cria_temporario(bool substitui) {
   if (descritor >= 0) temporario_existe = 1;
   segura_sinais(false);
   if (descritor < 0) {
-    causa_sistema(errno, final, true);
+    if (errno == EACCES || errno == EPERM)
+      causa_da_pasta(final);
+    else
+      causa_sistema(errno, final, true);
     return false;
   }
   if (substitui) {

@@ -16,7 +16,7 @@
 #include "download/causas_win32.h"
 #include "tools/converte_prom/codificacao.h"
 
-char causa[TAMANHO_CAUSA];
+char causa[TAMANHO_CAUSA_NOMEADA];
 
 // The longest name a command line can hold, in UTF-16 units, its final 0 included.
 enum { MAXIMO_NOME = 32768 };
@@ -58,8 +58,55 @@ static bool para_utf8(const wchar_t *largo, char *nome, size_t tamanho) {
   return utf16_para_utf8(unidades, n, nome, tamanho) >= 0;
 }
 
+// The output's name as given, for the causes that name a part of it.
+static const char *nomesaida;
+
+// A name whose folder part runs through something that is not a folder (ok.hex\x, where
+// ok.hex is a file): the cause names that part.
+static bool por_arquivo(const char *nome) {
+  static char parte[4 * MAXIMO_NOME];
+  static wchar_t largo[MAXIMO_NOME];
+  for (size_t i = 1; nome[i] && i < sizeof parte; i++) {
+    if ((nome[i] != '\\' && nome[i] != '/') || nome[i - 1] == '\\' || nome[i - 1] == '/' || nome[i - 1] == ':')
+      continue;
+    memcpy(parte, nome, i);
+    parte[i] = 0;
+    if (!para_largo(parte, largo, MAXIMO_NOME)) return false;
+    DWORD atributos = GetFileAttributesW(largo);
+    if (atributos == INVALID_FILE_ATTRIBUTES) return false;
+    if (!(atributos & FILE_ATTRIBUTE_DIRECTORY)) {
+      snprintf(causa, sizeof causa, "\"%s\" não é uma pasta", parte);
+      return true;
+    }
+  }
+  return false;
+}
+
 static void causa_sistema(DWORD codigo, const wchar_t *nome, bool gravando) {
   causa_windows(codigo, alvo_de_largo(nome, gravando), causa, sizeof causa);
+}
+
+// The same, for a failure on a name given in UTF-8 (nome) and opened in UTF-16 (largo).
+static void causa_do_nome(DWORD codigo, const char *nome, const wchar_t *largo, bool gravando) {
+  bool caminho = codigo == ERROR_PATH_NOT_FOUND || codigo == ERROR_FILE_NOT_FOUND || codigo == ERROR_DIRECTORY ||
+                 codigo == ERROR_INVALID_NAME;
+  if (caminho && nome && por_arquivo(nome)) return;
+  causa_sistema(codigo, largo, gravando);
+}
+
+static void causa_da_saida(DWORD codigo) { causa_do_nome(codigo, nomesaida, final, true); }
+
+// The folder of the output refused a new file: a writable output is replaced through a new
+// file beside it, so the folder is what stands in the way.
+static void causa_da_pasta(void) {
+  const char *barra = NULL;
+  for (const char *p = nomesaida; *p; p++)
+    if (*p == '\\' || *p == '/' || *p == ':') barra = p;
+  if (!barra)
+    snprintf(causa, sizeof causa, "a pasta de trabalho não permite criar arquivos");
+  else
+    snprintf(causa, sizeof causa, "a pasta \"%.*s\" não permite criar arquivos",
+             barra == nomesaida || *barra == ':' ? (int)(barra - nomesaida) + 1 : (int)(barra - nomesaida), nomesaida);
 }
 
 void causa_da_leitura(void) { causa_do_fluxo(NULL, false, causa, sizeof causa); }
@@ -274,7 +321,7 @@ FILE *abre_entrada(const char *nome) {
   HANDLE h = CreateFileW(largoentrada, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, NULL);
   if (h == INVALID_HANDLE_VALUE) {
-    causa_sistema(GetLastError(), largoentrada, false);
+    causa_do_nome(GetLastError(), nome, largoentrada, false);
     return NULL;
   }
   if (identidade_de(h).tipo == PASTA) {
@@ -353,7 +400,10 @@ static bool cria_temporario(void) {
     if (h != INVALID_HANDLE_VALUE) temporario_existe = true;
     LeaveCriticalSection(&guarda);
     if (h == INVALID_HANDLE_VALUE && erro != ERROR_FILE_EXISTS && erro != ERROR_ALREADY_EXISTS) {
-      causa_sistema(erro, final, true);
+      if (erro == ERROR_ACCESS_DENIED && alvo_de_largo(pastasaida, false) == ALVO_PASTA)
+        causa_da_pasta();
+      else
+        causa_da_saida(erro);
       return false;
     }
   }
@@ -399,6 +449,7 @@ int abre_saida(const char *nome, FILE *entrada) {
     return SAIDA_ABERTA;
   }
 
+  nomesaida = nome;
   if (!para_largo(nome, final, MAXIMO_NOME)) {
     causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, true);
     return SAIDA_NAO_CRIADA;
@@ -409,7 +460,7 @@ int abre_saida(const char *nome, FILE *entrada) {
   if (h == INVALID_HANDLE_VALUE) {
     DWORD erro = GetLastError();
     if (erro == ERROR_FILE_NOT_FOUND || erro == ERROR_PATH_NOT_FOUND) return abre_nova();
-    causa_sistema(erro, final, true);
+    causa_da_saida(erro);
     DWORD atributos = GetFileAttributesW(final);
     return atributos != INVALID_FILE_ATTRIBUTES && !(atributos & FILE_ATTRIBUTE_DIRECTORY) ? SAIDA_INTOCAVEL
                                                                                          : SAIDA_NAO_CRIADA;
@@ -475,7 +526,7 @@ int conclui_saida(void) {
   if (movido) return CONCLUSAO_FEITA;
   if (destino == DESTINO_NOVO && (erro == ERROR_ALREADY_EXISTS || erro == ERROR_FILE_EXISTS))
     return CONCLUSAO_MUDOU;
-  causa_sistema(erro, final, true);
+  causa_da_saida(erro);
   return CONCLUSAO_FALHOU_TROCA;
 }
 

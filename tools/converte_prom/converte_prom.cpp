@@ -9,15 +9,17 @@
 #include "download/causas.h"
 #include "download/conversao.h"
 #include "tools/converte_prom/arquivos.h"
+#include "versao.h"
 
 // Every line fits an 80-column console.
 static const char *const USO =
     "uso: converte_prom ENTRADA SAÍDA\n"
     "     converte_prom --para-hex ENTRADA SAÍDA\n"
-    "     converte_prom --verifica ENTRADA\n"
+    "     converte_prom --verifica ENTRADA...\n"
+    "     converte_prom --ajuda | --versao\n"
     "\n"
     "Converte um arquivo de PROM nos bytes que a placa recebe, faz um arquivo de\n"
-    "PROM a partir de bytes, ou verifica se um arquivo de PROM está no formato\n"
+    "PROM a partir de bytes, ou verifica se arquivos de PROM estão no formato\n"
     "correto.\n"
     "\n"
     "converte_prom ENTRADA SAÍDA\n"
@@ -27,16 +29,22 @@ static const char *const USO =
     "    Faz o contrário: grava cada byte de ENTRADA (um arquivo .bin, por exemplo)\n"
     "    em SAÍDA como dois dígitos hexadecimais maiúsculos, sem espaço nem quebra\n"
     "    de linha. O resultado é um arquivo de PROM.\n"
-    "converte_prom --verifica ENTRADA\n"
-    "    Não grava nada: diz se ENTRADA está no formato correto, só dígitos\n"
-    "    hexadecimais (0 a 9, A a F, a a f) e em número par, ou onde está o\n"
-    "    primeiro erro.\n"
+    "converte_prom --verifica ENTRADA...\n"
+    "    Não grava nada: diz, numa linha para cada arquivo, se ele está no formato\n"
+    "    correto (só dígitos hexadecimais, 0–9 e A–F, maiúsculas ou minúsculas, e\n"
+    "    em número par), com os bytes que o envio gravaria e o CRC-32 deles, ou\n"
+    "    onde está o primeiro erro.\n"
+    "converte_prom --ajuda (ou -h, --help)\n"
+    "    Mostra este texto.\n"
+    "converte_prom --versao (ou --version)\n"
+    "    Mostra a versão.\n"
     "\n"
     "\"-\" no lugar de ENTRADA é a entrada padrão; no lugar de SAÍDA, a saída padrão.\n"
+    "Depois de \"--\", um nome que começa com \"-\" é tomado como nome de arquivo.\n"
     "Uma SAÍDA que já existe só é substituída quando a conversão termina sem erro.\n"
     "ENTRADA e SAÍDA não podem ser o mesmo arquivo.\n"
-    "Código de saída: 0 quando deu certo, 1 quando algo falhou ou o arquivo não está\n"
-    "no formato correto, 2 quando os argumentos estão errados.\n";
+    "Código de saída: 0 quando deu certo, 1 quando algo falhou ou um arquivo não\n"
+    "está no formato correto, 2 quando os argumentos estão errados.\n";
 
 static char bufentrada[TAMANHO_BUFFER_FLUXO];
 static char bufsaida[TAMANHO_BUFFER_FLUXO];
@@ -60,18 +68,17 @@ static void mensagem(FILE *fluxo, const char *formato, ...) {
   escreve_mensagem(fluxo, textomensagem, tamanho);
 }
 
-static int uso(void) {
-  mensagem(stderr, "%s", USO);
-  return 2;
-}
-
-// Only "-" and the options listed are taken for anything but a file name.
-static bool e_opcao(const char *argumento) { return argumento[0] == '-' && argumento[1] != 0; }
-
 static bool e_padrao(const char *argumento) { return strcmp(argumento, "-") == 0; }
 
-static const char *nome_de(const char *argumento, const char *padrao) {
-  return e_padrao(argumento) ? padrao : argumento;
+// A file name as messages show it: in quotes, so that an empty name or one with spaces
+// shows; "-" as the stream it stands for.
+enum { TAMANHO_CITADO = 3 * 32768 + 3 };
+static char citadaentrada[TAMANHO_CITADO], citadasaida[TAMANHO_CITADO];
+
+static const char *cita(const char *argumento, const char *padrao, char *citado) {
+  if (e_padrao(argumento)) return padrao;
+  snprintf(citado, TAMANHO_CITADO, "\"%s\"", argumento);
+  return citado;
 }
 
 // A "-" that names a standard stream which was closed when the tool started.
@@ -112,47 +119,59 @@ static void descreve_byte(int c, char *descricao, size_t tamanho) {
   }
 }
 
-static int verifica(const char *argumento) {
-  const char *nome = nome_de(argumento, "entrada padrão");
-  if (!padrao_aberto(argumento, NULL)) return 1;
+// Checks one file, says so in one line, and returns true when it is in the correct form.
+static bool verifica_arquivo(const char *argumento) {
+  const char *nome = cita(argumento, "entrada padrão", citadaentrada);
+  if (!padrao_aberto(argumento, NULL)) return false;
   limpa_erros();
   FILE *arq = abre_entrada(argumento);
   if (!arq) {
     mensagem(stderr, "converte_prom: não foi possível abrir %s: %s\n", nome, causa);
-    return 1;
+    return false;
   }
   setvbuf(arq, bufentrada, _IOFBF, sizeof bufentrada);
 
   unsigned long long posicao;
   int valor;
+  unsigned long crc;
   char descricao[64];
   limpa_erros();
-  int resultado = verifica_formato(arq, &posicao, &valor);
+  int resultado = verifica_formato(arq, &posicao, &valor, &crc);
   if (resultado == FORMATO_ERRO_LEITURA) causa_da_leitura();
   fecha_entrada(arq);
 
   switch (resultado) {
     case FORMATO_CORRETO:
-      mensagem(stdout, "%s: formato correto, %llu dígitos hexadecimais (%llu bytes)\n", nome, posicao,
-               posicao / 2);
-      return 0;
+      // The bytes and their CRC-32 are what the send writes to lista.bin and what the
+      // simulated board logs.
+      mensagem(stdout, "%s: formato correto, %llu %s, CRC-32 %08lX\n", nome, posicao / 2,
+               posicao / 2 == 1 ? "byte" : "bytes", crc);
+      return true;
     case FORMATO_BYTE_INVALIDO:
       descreve_byte(valor, descricao, sizeof descricao);
       mensagem(stdout,
                "%s: o byte na posição %llu (contando a partir de 0) vale 0x%02X (%s) "
                "e não é um dígito hexadecimal\n",
                nome, posicao, (unsigned)valor, descricao);
-      return 1;
+      return false;
     case FORMATO_IMPAR:
       mensagem(stdout,
                "%s: número ímpar de dígitos hexadecimais (%llu): "
                "o último fica sem par e é descartado\n",
                nome, posicao);
-      return 1;
+      return false;
     default:
       mensagem(stderr, "converte_prom: erro de leitura em %s após %llu bytes: %s\n", nome, posicao, causa);
-      return 1;
+      return false;
   }
+}
+
+// Every file is checked, whatever the others gave.
+static int verifica(int quantos, char **nomes) {
+  bool certos = true;
+  for (int i = 0; i < quantos; i++)
+    if (!verifica_arquivo(nomes[i])) certos = false;
+  return certos ? 0 : 1;
 }
 
 // --- the conversion --------------------------------------------------------------------
@@ -201,8 +220,8 @@ static void recusa_saida(int motivo, const char *nomeentrada, const char *nomesa
 // After a failure: the temporary file goes, and the user learns what became of the output.
 static void desfaz(const char *nomesaida, bool conta) {
   if (!descarta_saida()) {
-    mensagem(stderr, "converte_prom: não foi possível apagar o arquivo temporário %s: %s\n", nome_temporario(),
-             causa);
+    mensagem(stderr, "converte_prom: não foi possível apagar o arquivo temporário \"%s\": %s\n",
+             nome_temporario(), causa);
     return;
   }
   if (!conta || destino_saida() == DESTINO_NO_LUGAR) return;
@@ -232,8 +251,8 @@ static void conta_outros_nomes(const char *nomesaida) {
 // output in place or discards it. parahex chooses the direction: raw bytes into a PROM hex
 // file instead of the other way.
 static int converte(const char *argentrada, const char *argsaida, bool parahex) {
-  const char *nomeentrada = nome_de(argentrada, "entrada padrão");
-  const char *nomesaida = nome_de(argsaida, "saída padrão");
+  const char *nomeentrada = cita(argentrada, "entrada padrão", citadaentrada);
+  const char *nomesaida = cita(argsaida, "saída padrão", citadasaida);
   if (!padrao_aberto(argentrada, argsaida)) return 1;
 
   limpa_erros();
@@ -304,10 +323,71 @@ static int converte(const char *argentrada, const char *argsaida, bool parahex) 
   return 1;
 }
 
+// --- the command line ------------------------------------------------------------------
+
+// What the command line asks for: its first argument, when it is an option, says which.
+enum { CONVERTER, PARA_HEX, VERIFICAR, AJUDA, VERSAO, DESCONHECIDA };
+
+static int modo_de(const char *opcao) {
+  if (strcmp(opcao, "--para-hex") == 0) return PARA_HEX;
+  if (strcmp(opcao, "--verifica") == 0) return VERIFICAR;
+  if (strcmp(opcao, "--ajuda") == 0 || strcmp(opcao, "-h") == 0 || strcmp(opcao, "--help") == 0) return AJUDA;
+  if (strcmp(opcao, "--versao") == 0 || strcmp(opcao, "--version") == 0) return VERSAO;
+  return DESCONHECIDA;
+}
+
+// Only "-" and the options are taken for anything but a file name.
+static bool e_opcao(const char *argumento) { return argumento[0] == '-' && argumento[1] != 0; }
+
+// Wrong arguments: one line that says what is wrong, one that says where to look.
+static int errado(const char *o_que, const char *argumento) {
+  if (argumento)
+    mensagem(stderr, "converte_prom: %s: %s\n", o_que, argumento);
+  else
+    mensagem(stderr, "converte_prom: %s\n", o_que);
+  mensagem(stderr, "Para ver como usar: converte_prom --ajuda\n");
+  return 2;
+}
+
+// The names of the command line, in nomes (argv's own pointers), after the option if any:
+// "--" ends the options, so that a name may then begin with "-".
+static char **nomes;
+
 int comando(int argc, char **argv) {
-  if (argc == 3 && strcmp(argv[1], "--verifica") == 0) return e_opcao(argv[2]) ? uso() : verifica(argv[2]);
-  if (argc == 4 && strcmp(argv[1], "--para-hex") == 0)
-    return e_opcao(argv[2]) || e_opcao(argv[3]) ? uso() : converte(argv[2], argv[3], true);
-  if (argc == 3 && !e_opcao(argv[1]) && !e_opcao(argv[2])) return converte(argv[1], argv[2], false);
-  return uso();
+  int modo = CONVERTER, primeiro = 1;
+  if (argc > 1 && e_opcao(argv[1]) && strcmp(argv[1], "--") != 0) {
+    modo = modo_de(argv[1]);
+    if (modo == DESCONHECIDA) return errado("opção desconhecida", argv[1]);
+    primeiro = 2;
+  }
+  nomes = argv + primeiro;
+  int quantos = 0;
+  bool fimdasopcoes = false;
+  for (int i = primeiro; i < argc; i++) {
+    if (!fimdasopcoes && strcmp(argv[i], "--") == 0) {
+      fimdasopcoes = true;
+      continue;
+    }
+    if (!fimdasopcoes && e_opcao(argv[i]))
+      return errado(modo_de(argv[i]) == DESCONHECIDA ? "opção desconhecida" : "opção fora do lugar", argv[i]);
+    nomes[quantos++] = argv[i];
+  }
+  switch (modo) {
+    case AJUDA:
+    case VERSAO:
+      if (quantos > 0) return errado("argumentos demais", NULL);
+      if (modo == AJUDA)
+        mensagem(stdout, "%s", USO);
+      else
+        mensagem(stdout, "converte_prom %s\n", VERSAO_TEXTO);
+      return 0;
+    case VERIFICAR:
+      if (quantos == 0) return errado("falta ENTRADA", NULL);
+      return verifica(quantos, nomes);
+    default:
+      if (quantos == 0) return errado("faltam ENTRADA e SAÍDA", NULL);
+      if (quantos == 1) return errado("falta SAÍDA", NULL);
+      if (quantos > 2) return errado("argumentos demais", NULL);
+      return converte(nomes[0], nomes[1], modo == PARA_HEX);
+  }
 }

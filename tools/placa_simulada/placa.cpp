@@ -1,28 +1,13 @@
-// The simulated board's core: reading "lista.bin", its CRC-32 and the report line.
+// The simulated board's core: reading "lista.bin", its CRC-32 (download/crc32.h) and the
+// report line.
 #include "tools/placa_simulada/placa.h"
 
 #include <stdio.h>
 #include <string.h>
 
-static unsigned long tabelacrc[256];
-static int tabelapronta;
+#include "download/crc32.h"
+
 static unsigned char bloco[65536];
-
-static void prepara_tabela(void) {
-  for (unsigned long n = 0; n < 256; n++) {
-    unsigned long c = n;
-    for (int k = 0; k < 8; k++) c = (c & 1) ? 0xEDB88320UL ^ (c >> 1) : c >> 1;
-    tabelacrc[n] = c;
-  }
-  tabelapronta = 1;
-}
-
-unsigned long crc32_atualiza(unsigned long crc, const unsigned char *dados, size_t n) {
-  if (!tabelapronta) prepara_tabela();
-  crc = ~crc & 0xFFFFFFFFUL;
-  for (size_t k = 0; k < n; k++) crc = tabelacrc[(crc ^ dados[k]) & 0xFF] ^ (crc >> 8);
-  return ~crc & 0xFFFFFFFFUL;
-}
 
 int le_lista(const char *nome, unsigned long long *tamanho, unsigned long *crc) {
   FILE *arq = fopen(nome, "rb");

@@ -1,15 +1,12 @@
 // What the simulated board does with the file it is given: count its bytes, take their
-// CRC-32 and write the line that reports them. No Windows header: the core is plain C.
+// CRC-32 (download/crc32.h) and write the line that reports them. No Windows header: the
+// core is plain C.
 #ifndef CARREGA_PLACA_H
 #define CARREGA_PLACA_H
 
 #include <stddef.h>
 
 enum { TAMANHO_LINHA = 100 };
-
-// Standard CRC-32 (reflected polynomial 0xEDB88320, as zlib): pass 0 at the start and the
-// previous result for each further piece.
-unsigned long crc32_atualiza(unsigned long crc, const unsigned char *dados, size_t n);
 
 // Reads the whole file nome in binary mode. 0: read, *tamanho and *crc set; 1: it could not
 // be opened; 2: a read failed before its end.
