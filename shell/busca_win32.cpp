@@ -50,8 +50,9 @@ static bool converte(const wchar_t *largo, char *nome, int tamanho) {
   bool exato = n > 0 && !trocado;
   if (exato) {
     wchar_t volta[MAX_PATH];
-    exato = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, nome, -1, volta, MAX_PATH) > 0 &&
-            wcscmp(volta, largo) == 0;
+    int m = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, nome, -1, volta, MAX_PATH);
+    exato = m == (int)wcslen(largo) + 1;
+    for (int k = 0; exato && k < m; k++) exato = volta[k] == largo[k];
   }
   if (!exato) nome[0] = 0;
   return exato;
