@@ -90,6 +90,14 @@ void escreve_arquivo(const std::string &nome, const std::string &bytes) {
   if (fclose(f) != 0) FALHA("fechamento de %s", nome.c_str());
 }
 
+void escreve_arquivo_largo(const std::wstring &nome, const std::string &bytes) {
+  HANDLE h = CreateFileW(nome.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+  if (h == INVALID_HANDLE_VALUE) FALHA("não consegui criar %s", legivel_largo(nome).c_str());
+  DWORD escritos = 0;
+  BOOL ok = bytes.empty() || WriteFile(h, bytes.data(), (DWORD)bytes.size(), &escritos, NULL);
+  if (!CloseHandle(h) || !ok || escritos != bytes.size()) FALHA("escrita de %s", legivel_largo(nome).c_str());
+}
+
 bool le_arquivo(const std::string &nome, std::string *bytes) {
   FILE *f = fopen(nome.c_str(), "rb");
   if (!f) return false;
@@ -267,6 +275,33 @@ std::vector<std::string> linhas(HWND dialogo) {
     std::vector<char> a((size_t)tam * 2 + 1);
     WideCharToMultiByte(1252, 0, w.data(), -1, a.data(), (int)a.size(), NULL, NULL);
     r.push_back(a.data());
+  }
+  return r;
+}
+
+std::vector<std::wstring> linhas_largas(HWND dialogo) {
+  HWND lista = GetDlgItem(dialogo, ID_LISTA);
+  int n = (int)SendMessageW(lista, LB_GETCOUNT, 0, 0);
+  std::vector<std::wstring> r;
+  for (int i = 0; i < n; i++) {
+    int tam = (int)SendMessageW(lista, LB_GETTEXTLEN, (WPARAM)i, 0);
+    std::vector<wchar_t> w((size_t)tam + 1);
+    SendMessageW(lista, LB_GETTEXT, (WPARAM)i, (LPARAM)w.data());
+    r.push_back(w.data());
+  }
+  return r;
+}
+
+std::string legivel_largo(const std::wstring &texto) {
+  std::string r;
+  char buf[16];
+  for (wchar_t c : texto) {
+    if (c >= 0x20 && c < 0x7F) {
+      r += (char)c;
+    } else {
+      snprintf(buf, sizeof buf, "<U+%04X>", (unsigned)c);
+      r += buf;
+    }
   }
   return r;
 }

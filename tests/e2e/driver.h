@@ -46,6 +46,8 @@ void anota(const char *formato, ...);
 
 // --- files of the working directory ----------------------------------------------------
 void escreve_arquivo(const std::string &nome, const std::string &bytes);
+// The same with a UTF-16 name (CreateFileW), for names that Windows-1252 cannot spell.
+void escreve_arquivo_largo(const std::wstring &nome, const std::string &bytes);
 bool le_arquivo(const std::string &nome, std::string *bytes);  // false when it cannot be read
 bool existe(const std::string &nome);
 std::string pasta_programas();  // Windows path of the folder holding the built programs
@@ -87,6 +89,11 @@ std::vector<std::string> linhas(HWND dialogo);  // the rows of list 50, Windows-
 int selecionada(HWND dialogo);                  // LB_GETCURSEL of list 50
 void clica_linha(HWND dialogo, int i);          // mouse click messages on row i of list 50
 void clica_duplo_linha(HWND dialogo, int i);
+// The rows as the list holds them, in UTF-16: a row that only reads as the right name once
+// converted to Windows-1252 ("Ł" as "L") is told apart here.
+std::vector<std::wstring> linhas_largas(HWND dialogo);
+// A UTF-16 text in ASCII for messages: other characters as <U+XXXX>.
+std::string legivel_largo(const std::wstring &texto);
 void pressiona(HWND dialogo, int id);  // sends BM_CLICK to the control; never blocks
 // Sends a message without waiting for its handler; sincroniza() afterwards waits for it.
 void envia_sem_esperar(HWND janela, UINT mensagem, WPARAM w, LPARAM l);
