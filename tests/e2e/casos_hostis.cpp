@@ -140,46 +140,81 @@ static const caso_nome_largo NOMES_LARGOS[] = {
 
 static std::wstring nome_txt_largo(const std::wstring &hex) { return hex.substr(0, hex.size() - 3) + L"txt"; }
 
+// Makes the PROM hex files and their descriptions in the working directory, and the test
+// loader; returns the names to list, in the order of the driver's own search. Every file
+// must be there under its own name.
+static std::vector<std::wstring> prepara_nomes_largos(const std::vector<arquivo_largo> &arquivos,
+                                                      const std::vector<std::wstring> &listados) {
+  for (const arquivo_largo &a : arquivos) {
+    escreve_arquivo_largo(a.nome, a.conteudo);
+    escreve_arquivo_largo(nome_txt_largo(a.nome), descricao(a.descricao));
+  }
+  instala_carregador();
+  std::vector<std::wstring> todos = nomes_hex_largos_da_pasta(), esperados;
+  VERIFICA_IGUAL((long long)todos.size(), (long long)arquivos.size());
+  for (const std::wstring &n : todos)
+    for (const std::wstring &l : listados)
+      if (n == l) esperados.push_back(n);
+  VERIFICA_IGUAL((long long)esperados.size(), (long long)listados.size());
+  return esperados;
+}
+
+// The list shows exactly the names expected, in UTF-16, and each row shows its own
+// description and sends its own file.
+static void confere_nomes_largos(programa &p, const std::vector<arquivo_largo> &arquivos,
+                                 const std::vector<std::wstring> &esperados) {
+  VERIFICA(!aparece_caixa(p, 300));
+  std::vector<std::wstring> l = linhas_largas(p.dialogo);
+  std::string vistas, querias;
+  for (const std::wstring &n : l) vistas += "[" + legivel_largo(n) + "]";
+  for (const std::wstring &n : esperados) querias += "[" + legivel_largo(n) + "]";
+  VERIFICA_IGUAL(vistas, querias);
+  for (size_t i = 0; i < l.size(); i++) {
+    const arquivo_largo *a = NULL;
+    for (const arquivo_largo &x : arquivos)
+      if (l[i] == x.nome) a = &x;
+    VERIFICA(a != NULL);
+    clica_linha(p.dialogo, (int)i);
+    sincroniza(p);
+    VERIFICA_IGUAL(selecionada(p.dialogo), (int)i);
+    espera_padrao(p, padrao_de(a->descricao));
+    envia_e_confere(p, (int)i + 1, a->bytes);
+  }
+}
+
 CASO(hostil_nomes_fora_do_windows_1252) {
   for (const caso_nome_largo &c : NOMES_LARGOS) {
     anota("pasta %s", c.pasta);
     VERIFICA(CreateDirectoryA(c.pasta, NULL));
     VERIFICA(SetCurrentDirectoryA(c.pasta));
-    for (const arquivo_largo &a : c.arquivos) {
-      escreve_arquivo_largo(a.nome, a.conteudo);
-      escreve_arquivo_largo(nome_txt_largo(a.nome), descricao(a.descricao));
-    }
-    instala_carregador();
-    // Every file is there under its own name, and the search order of the names to list is
-    // the driver's own search's.
-    std::vector<std::wstring> todos = nomes_hex_largos_da_pasta(), esperados;
-    VERIFICA_IGUAL((long long)todos.size(), (long long)c.arquivos.size());
-    for (const std::wstring &n : todos)
-      for (const std::wstring &l : c.listados)
-        if (n == l) esperados.push_back(n);
-    VERIFICA_IGUAL((long long)esperados.size(), (long long)c.listados.size());
-
+    std::vector<std::wstring> esperados = prepara_nomes_largos(c.arquivos, c.listados);
     programa p = inicia();
-    VERIFICA(!aparece_caixa(p, 300));
-    std::vector<std::wstring> l = linhas_largas(p.dialogo);
-    std::string vistas, querias;
-    for (const std::wstring &n : l) vistas += "[" + legivel_largo(n) + "]";
-    for (const std::wstring &n : esperados) querias += "[" + legivel_largo(n) + "]";
-    VERIFICA_IGUAL(vistas, querias);
-    for (size_t i = 0; i < l.size(); i++) {
-      const arquivo_largo *a = NULL;
-      for (const arquivo_largo &x : c.arquivos)
-        if (l[i] == x.nome) a = &x;
-      VERIFICA(a != NULL);
-      clica_linha(p.dialogo, (int)i);
-      sincroniza(p);
-      VERIFICA_IGUAL(selecionada(p.dialogo), (int)i);
-      espera_padrao(p, padrao_de(a->descricao));
-      envia_e_confere(p, (int)i + 1, a->bytes);
-    }
+    confere_nomes_largos(p, c.arquivos, esperados);
     encerra(p);
     VERIFICA(SetCurrentDirectoryA(".."));
   }
+}
+
+// With a UTF-8 ANSI code page (an option of Windows 10 and 11) every one of those names
+// converts exactly: all of them are listed, in search order, and each row sends its own
+// file. Wine gives that code page to a program started in a locale whose language has no
+// ANSI code page, here hi_IN.UTF-8, which ambiente.sh makes under LOCALES_E2E.
+CASO(hostil_nomes_com_pagina_utf8) {
+  char locales[MAX_PATH];
+  DWORD n = GetEnvironmentVariableA("LOCALES_E2E", locales, sizeof locales);
+  if (n == 0 || n >= sizeof locales) FALHA("a variável LOCALES_E2E não está no ambiente");
+  std::vector<arquivo_largo> arquivos;
+  std::vector<std::wstring> nomes;
+  for (const caso_nome_largo &c : NOMES_LARGOS)
+    for (const arquivo_largo &a : c.arquivos) {
+      arquivos.push_back(a);
+      nomes.push_back(a.nome);
+    }
+  std::vector<std::wstring> esperados = prepara_nomes_largos(arquivos, nomes);
+  programa p =
+      inicia_pela_unix("carrega_fpga.exe", "LOCPATH='" + std::string(locales) + "' LC_ALL=hi_IN.UTF-8");
+  confere_nomes_largos(p, arquivos, esperados);
+  encerra(p);
 }
 
 // --- directories where files are expected ---------------------------------------------------

@@ -238,6 +238,49 @@ programa inicia_de(const std::string &caminho, const char *ambiente) {
   return p;
 }
 
+// The dialog of a process the driver did not start itself: the first visible one with the
+// title, of any process but the driver's.
+static HWND dialogo_alheio(void) {
+  std::vector<HWND> todas;
+  EnumWindows(junta_todas, (LPARAM)&todas);
+  for (HWND j : todas) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(j, &pid);
+    if (pid != GetCurrentProcessId() && IsWindowVisible(j) && classe_janela(j) == "#32770" &&
+        texto_janela(j) == TITULO_DIALOGO)
+      return j;
+  }
+  return NULL;
+}
+
+programa inicia_pela_unix(const char *exe, const std::string &ambiente) {
+  // wine.sh exports the loader that runs the driver, and Wine hands the Unix environment on.
+  char wine[MAX_PATH];
+  DWORD n = GetEnvironmentVariableA("WINE", wine, sizeof wine);
+  if (n == 0 || n >= sizeof wine) FALHA("a variável WINE não está no ambiente");
+  if (dialogo_alheio()) FALHA("já há um diálogo aberto");
+  std::string caminho = caminho_unix(pasta + "\\" + exe);
+  // The subshell leaves the program running in the background, so the command ends at once.
+  executa_unix("( cd '" + pasta_unix() + "' && " + ambiente + " '" + wine + "' '" + caminho +
+               "' >/dev/null 2>&1 </dev/null & )");
+  programa p;
+  memset(&p.pi, 0, sizeof p.pi);
+  p.dialogo = NULL;
+  for (int t = 0; t < 300 && !p.dialogo; t++) {
+    Sleep(50);
+    p.dialogo = dialogo_alheio();
+  }
+  if (!p.dialogo) FALHA("o diálogo de %s não apareceu", caminho.c_str());
+  GetWindowThreadProcessId(p.dialogo, &p.pi.dwProcessId);
+  p.pi.hProcess =
+      OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, p.pi.dwProcessId);
+  if (!p.pi.hProcess) FALHA("não consegui abrir o processo %lu", (unsigned long)p.pi.dwProcessId);
+  iniciados.push_back(p.pi);
+  WaitForInputIdle(p.pi.hProcess, 5000);
+  sincroniza(p);
+  return p;
+}
+
 bool terminou(programa &p, int ms) { return WaitForSingleObject(p.pi.hProcess, (DWORD)ms) == WAIT_OBJECT_0; }
 
 DWORD espera_saida(programa &p, int ms) {

@@ -70,6 +70,11 @@ programa inicia_sem_dialogo(const char *exe);
 // Starts the program at caminho (a Windows path) with the environment block ambiente (NULL:
 // the driver's own), and waits for its dialog as inicia() does.
 programa inicia_de(const std::string &caminho, const char *ambiente);
+// Starts exe from pasta_programas() through the Unix shell, with the Unix environment
+// assignments given (such as "LC_ALL=..."), in the working directory, and takes the process
+// of its dialog once it shows; fails the case otherwise. For what only the Unix side of a
+// Wine process sets: the ANSI code page follows the locale.
+programa inicia_pela_unix(const char *exe, const std::string &ambiente);
 bool terminou(programa &p, int ms);               // true when the process ended within ms
 DWORD espera_saida(programa &p, int ms = 10000);  // exit code; fails on timeout
 void encerra(programa &p);                        // presses "Encerrar", expects exit code 0

@@ -4,6 +4,8 @@ arq_wine=$1 estado_wine=$2
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEPREFIX="$estado_wine/prefixo"
+# Locales the cases start a program in that the machine need not have (see ambiente.sh).
+export LOCALES_E2E="$estado_wine/locales"
 export WINESERVER=/usr/lib/wine/wineserver64
 if [ "$arq_wine" = 64 ]; then
   export WINEARCH=win64 WINE=/usr/lib/wine/wine64
