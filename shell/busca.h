@@ -1,11 +1,15 @@
 // Directory search by wildcard pattern, in the findfirst/findnext form the catalogue uses.
-// Two implementations are chosen at link time: busca_win32.cpp (FindFirstFileA) for the
+// Two implementations are chosen at link time: busca_win32.cpp (FindFirstFileW) for the
 // program, busca_posix.cpp (opendir) for the native tests.
 #ifndef CARREGA_BUSCA_H
 #define CARREGA_BUSCA_H
 
-// Search record. Only ff_name is read by the catalogue; ff_busca and ff_sufixo belong to
-// the implementation (the open search and the "*.ext" suffix that names must end with).
+// Search record. Only ff_name and ff_exato are read by the catalogue; ff_busca and
+// ff_sufixo belong to the implementation (the open search and the "*.ext" suffix that names
+// must end with). ff_exato is true when ff_name is exactly the entry's own name. It is false
+// when the entry's name has a character that the program's code page cannot spell (on
+// Windows; a native name is always its own): ff_name would then name another file, or none,
+// and must not be used.
 struct ffblk {
   void *ff_busca;
   char ff_sufixo[16];
@@ -13,6 +17,7 @@ struct ffblk {
   unsigned short ff_ftime;
   unsigned short ff_fdate;
   long ff_fsize;
+  bool ff_exato;
   char ff_name[256];
 };
 
@@ -25,8 +30,8 @@ struct ffblk {
 int findfirst(const char *padrao, struct ffblk *atributos, int atributo);
 int findnext(struct ffblk *atributos);
 
-// Checks a pattern of the form "*.ext" and attribute 0, and keeps the suffix in the
-// record; false for anything else, which then finds nothing.
+// Checks a pattern of the form "*.ext" in printable ASCII and attribute 0, and keeps the
+// suffix in the record; false for anything else, which then finds nothing.
 bool prepara_busca(const char *padrao, struct ffblk *atributos, int atributo);
 
 // True when nome ends with sufixo, letters compared without regard to case (ASCII).

@@ -31,6 +31,7 @@ static int proxima(struct ffblk *atributos) {
     atributos->ff_fsize = (long)info.st_size;
     atributos->ff_ftime = 0;
     atributos->ff_fdate = 0;
+    atributos->ff_exato = true;
     strcpy(atributos->ff_name, nome);
     return 0;
   }

@@ -11,6 +11,13 @@ case "$acao" in
   inicia)
     if [ -f "$estado/xvfb.pid" ]; then "$0" encerra "$arq" "$estado" || true; fi
     prepara_prefixo
+    # A UTF-8 locale of a language without an ANSI code page, for which Wine gives a program
+    # the ANSI code page 65001 (hostil_nomes_com_pagina_utf8), made from the sources of the
+    # package locales.
+    if [ ! -d "$LOCALES_E2E/hi_IN.UTF-8" ]; then
+      mkdir -p "$LOCALES_E2E"
+      localedef -i hi_IN -f UTF-8 "$LOCALES_E2E/hi_IN.UTF-8"
+    fi
     # Xvfb picks a free display and writes its number once it accepts clients.
     rm -f "$estado/display"
     setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$estado/display" \

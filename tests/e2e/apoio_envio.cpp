@@ -46,6 +46,21 @@ std::vector<std::string> nomes_hex_da_pasta(void) {
   return r;
 }
 
+std::vector<std::wstring> nomes_hex_largos_da_pasta(void) {
+  std::vector<std::wstring> r;
+  WIN32_FIND_DATAW d;
+  HANDLE h = FindFirstFileW(L"*.hex", &d);
+  if (h == INVALID_HANDLE_VALUE) return r;
+  const DWORD fora = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  do {
+    size_t n = wcslen(d.cFileName);
+    if (!(d.dwFileAttributes & fora) && n >= 4 && _wcsicmp(d.cFileName + n - 4, L".hex") == 0)
+      r.push_back(d.cFileName);
+  } while (FindNextFileW(h, &d));
+  FindClose(h);
+  return r;
+}
+
 std::string em_hexadecimal(const std::string &bytes) {
   std::string r;
   char par[3];

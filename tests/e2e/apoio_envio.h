@@ -16,6 +16,8 @@ void seleciona(programa &p, const std::string &nome);  // clicks that row
 // The names of the normal *.hex files of the working directory, as FindFirstFileA gives
 // them to the driver itself, kept only when they really end in .hex, whatever their length.
 std::vector<std::string> nomes_hex_da_pasta(void);
+// The same through FindFirstFileW: every such name as it is, in UTF-16.
+std::vector<std::wstring> nomes_hex_largos_da_pasta(void);
 
 // The bytes spelled as a PROM hex file, two digits per byte (upper and lower case mixed).
 std::string em_hexadecimal(const std::string &bytes);

@@ -1,10 +1,11 @@
 // End-to-end cases of hostile working directories: awkward names (spaces, Windows-1252
-// letters, 199 characters, 200 to 255 characters), directories where files are expected,
-// a huge description without line ends, a PROM hex file changed after start-up. Each ends in
-// the defined result or in a clear message box, the dialog stays usable afterwards, and no
-// incomplete lista.bin reaches the loader (here the test loader, which records what it
-// found; see carregador_teste.cpp). A lista.bin that cannot be made, a PROM hex file gone
-// after start-up and a loader that cannot start are tables of casos_envio.cpp.
+// letters, 199 characters, 200 to 255 characters, characters that Windows-1252 lacks),
+// directories where files are expected, a huge description without line ends, a PROM hex
+// file changed after start-up. Each ends in the defined result or in a clear message box,
+// the dialog stays usable afterwards, and no incomplete lista.bin reaches the loader (here
+// the test loader, which records what it found; see carregador_teste.cpp). A lista.bin that
+// cannot be made, a PROM hex file gone after start-up and a loader that cannot start are
+// tables of casos_envio.cpp.
 #include <windows.h>
 
 #include <tlhelp32.h>
@@ -106,6 +107,113 @@ CASO(hostil_nomes_de_200_a_255_caracteres) {
   seleciona(p, "curto.hex");
   espera_padrao(p, padrao_de(2));
   envia_e_confere(p, 1, "\xC0\xDE");
+  encerra(p);
+}
+
+// --- names that Windows-1252 cannot spell ------------------------------------------------------
+// The ANSI spelling of such a name has look-alikes or "?" for what the code page lacks, and
+// names another file or none: the name is left out without a message, and the other names
+// are listed in search order, each row sending its own file and showing its own description.
+// Each row of the table runs in a folder of its own. The rows are read in UTF-16, so that a
+// row that only reads as the right name once converted to Windows-1252 would be seen.
+struct arquivo_largo {
+  const wchar_t *nome;
+  const char *conteudo;  // the PROM hex file's text
+  const char *bytes;     // what a send of it gives
+  int descricao;         // lines of its description
+};
+struct caso_nome_largo {
+  const char *pasta;
+  std::vector<arquivo_largo> arquivos;
+  std::vector<std::wstring> listados;  // those the list must show, in search order
+};
+
+static const caso_nome_largo NOMES_LARGOS[] = {
+    {"l_cortado", {{L"\u0141.hex", "AAAA", "\xAA\xAA", 5}, {L"L.hex", "5555", "\x55\x55", 2}}, {L"L.hex"}},
+    {"barra_de_divisao",
+     {{L"a.hex", "3A", "\x3A", 1}, {L"x\u2215y.hex", "C0DE", "\xC0\xDE", 3}, {L"z.hex", "5B", "\x5B", 4}},
+     {L"a.hex", L"z.hex"}},
+    {"acento_a_parte",
+     {{L"cafe\u0301.hex", "E0", "\xE0", 3}, {L"caf\u00E9.hex", "E9", "\xE9", 2}},
+     {L"caf\u00E9.hex"}},
+};
+
+static std::wstring nome_txt_largo(const std::wstring &hex) { return hex.substr(0, hex.size() - 3) + L"txt"; }
+
+// Makes the PROM hex files and their descriptions in the working directory, and the test
+// loader; returns the names to list, in the order of the driver's own search. Every file
+// must be there under its own name.
+static std::vector<std::wstring> prepara_nomes_largos(const std::vector<arquivo_largo> &arquivos,
+                                                      const std::vector<std::wstring> &listados) {
+  for (const arquivo_largo &a : arquivos) {
+    escreve_arquivo_largo(a.nome, a.conteudo);
+    escreve_arquivo_largo(nome_txt_largo(a.nome), descricao(a.descricao));
+  }
+  instala_carregador();
+  std::vector<std::wstring> todos = nomes_hex_largos_da_pasta(), esperados;
+  VERIFICA_IGUAL((long long)todos.size(), (long long)arquivos.size());
+  for (const std::wstring &n : todos)
+    for (const std::wstring &l : listados)
+      if (n == l) esperados.push_back(n);
+  VERIFICA_IGUAL((long long)esperados.size(), (long long)listados.size());
+  return esperados;
+}
+
+// The list shows exactly the names expected, in UTF-16, and each row shows its own
+// description and sends its own file.
+static void confere_nomes_largos(programa &p, const std::vector<arquivo_largo> &arquivos,
+                                 const std::vector<std::wstring> &esperados) {
+  VERIFICA(!aparece_caixa(p, 300));
+  std::vector<std::wstring> l = linhas_largas(p.dialogo);
+  std::string vistas, querias;
+  for (const std::wstring &n : l) vistas += "[" + legivel_largo(n) + "]";
+  for (const std::wstring &n : esperados) querias += "[" + legivel_largo(n) + "]";
+  VERIFICA_IGUAL(vistas, querias);
+  for (size_t i = 0; i < l.size(); i++) {
+    const arquivo_largo *a = NULL;
+    for (const arquivo_largo &x : arquivos)
+      if (l[i] == x.nome) a = &x;
+    VERIFICA(a != NULL);
+    clica_linha(p.dialogo, (int)i);
+    sincroniza(p);
+    VERIFICA_IGUAL(selecionada(p.dialogo), (int)i);
+    espera_padrao(p, padrao_de(a->descricao));
+    envia_e_confere(p, (int)i + 1, a->bytes);
+  }
+}
+
+CASO(hostil_nomes_fora_do_windows_1252) {
+  for (const caso_nome_largo &c : NOMES_LARGOS) {
+    anota("pasta %s", c.pasta);
+    VERIFICA(CreateDirectoryA(c.pasta, NULL));
+    VERIFICA(SetCurrentDirectoryA(c.pasta));
+    std::vector<std::wstring> esperados = prepara_nomes_largos(c.arquivos, c.listados);
+    programa p = inicia();
+    confere_nomes_largos(p, c.arquivos, esperados);
+    encerra(p);
+    VERIFICA(SetCurrentDirectoryA(".."));
+  }
+}
+
+// With a UTF-8 ANSI code page (an option of Windows 10 and 11) every one of those names
+// converts exactly: all of them are listed, in search order, and each row sends its own
+// file. Wine gives that code page to a program started in a locale whose language has no
+// ANSI code page, here hi_IN.UTF-8, which ambiente.sh makes under LOCALES_E2E.
+CASO(hostil_nomes_com_pagina_utf8) {
+  char locales[MAX_PATH];
+  DWORD n = GetEnvironmentVariableA("LOCALES_E2E", locales, sizeof locales);
+  if (n == 0 || n >= sizeof locales) FALHA("a variável LOCALES_E2E não está no ambiente");
+  std::vector<arquivo_largo> arquivos;
+  std::vector<std::wstring> nomes;
+  for (const caso_nome_largo &c : NOMES_LARGOS)
+    for (const arquivo_largo &a : c.arquivos) {
+      arquivos.push_back(a);
+      nomes.push_back(a.nome);
+    }
+  std::vector<std::wstring> esperados = prepara_nomes_largos(arquivos, nomes);
+  programa p =
+      inicia_pela_unix("carrega_fpga.exe", "LOCPATH='" + std::string(locales) + "' LC_ALL=hi_IN.UTF-8");
+  confere_nomes_largos(p, arquivos, esperados);
   encerra(p);
 }
 

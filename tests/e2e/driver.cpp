@@ -90,6 +90,14 @@ void escreve_arquivo(const std::string &nome, const std::string &bytes) {
   if (fclose(f) != 0) FALHA("fechamento de %s", nome.c_str());
 }
 
+void escreve_arquivo_largo(const std::wstring &nome, const std::string &bytes) {
+  HANDLE h = CreateFileW(nome.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+  if (h == INVALID_HANDLE_VALUE) FALHA("não consegui criar %s", legivel_largo(nome).c_str());
+  DWORD escritos = 0;
+  BOOL ok = bytes.empty() || WriteFile(h, bytes.data(), (DWORD)bytes.size(), &escritos, NULL);
+  if (!CloseHandle(h) || !ok || escritos != bytes.size()) FALHA("escrita de %s", legivel_largo(nome).c_str());
+}
+
 bool le_arquivo(const std::string &nome, std::string *bytes) {
   FILE *f = fopen(nome.c_str(), "rb");
   if (!f) return false;
@@ -230,6 +238,49 @@ programa inicia_de(const std::string &caminho, const char *ambiente) {
   return p;
 }
 
+// The dialog of a process the driver did not start itself: the first visible one with the
+// title, of any process but the driver's.
+static HWND dialogo_alheio(void) {
+  std::vector<HWND> todas;
+  EnumWindows(junta_todas, (LPARAM)&todas);
+  for (HWND j : todas) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(j, &pid);
+    if (pid != GetCurrentProcessId() && IsWindowVisible(j) && classe_janela(j) == "#32770" &&
+        texto_janela(j) == TITULO_DIALOGO)
+      return j;
+  }
+  return NULL;
+}
+
+programa inicia_pela_unix(const char *exe, const std::string &ambiente) {
+  // wine.sh exports the loader that runs the driver, and Wine hands the Unix environment on.
+  char wine[MAX_PATH];
+  DWORD n = GetEnvironmentVariableA("WINE", wine, sizeof wine);
+  if (n == 0 || n >= sizeof wine) FALHA("a variável WINE não está no ambiente");
+  if (dialogo_alheio()) FALHA("já há um diálogo aberto");
+  std::string caminho = caminho_unix(pasta + "\\" + exe);
+  // The subshell leaves the program running in the background, so the command ends at once.
+  executa_unix("( cd '" + pasta_unix() + "' && " + ambiente + " '" + wine + "' '" + caminho +
+               "' >/dev/null 2>&1 </dev/null & )");
+  programa p;
+  memset(&p.pi, 0, sizeof p.pi);
+  p.dialogo = NULL;
+  for (int t = 0; t < 300 && !p.dialogo; t++) {
+    Sleep(50);
+    p.dialogo = dialogo_alheio();
+  }
+  if (!p.dialogo) FALHA("o diálogo de %s não apareceu", caminho.c_str());
+  GetWindowThreadProcessId(p.dialogo, &p.pi.dwProcessId);
+  p.pi.hProcess =
+      OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, p.pi.dwProcessId);
+  if (!p.pi.hProcess) FALHA("não consegui abrir o processo %lu", (unsigned long)p.pi.dwProcessId);
+  iniciados.push_back(p.pi);
+  WaitForInputIdle(p.pi.hProcess, 5000);
+  sincroniza(p);
+  return p;
+}
+
 bool terminou(programa &p, int ms) { return WaitForSingleObject(p.pi.hProcess, (DWORD)ms) == WAIT_OBJECT_0; }
 
 DWORD espera_saida(programa &p, int ms) {
@@ -267,6 +318,33 @@ std::vector<std::string> linhas(HWND dialogo) {
     std::vector<char> a((size_t)tam * 2 + 1);
     WideCharToMultiByte(1252, 0, w.data(), -1, a.data(), (int)a.size(), NULL, NULL);
     r.push_back(a.data());
+  }
+  return r;
+}
+
+std::vector<std::wstring> linhas_largas(HWND dialogo) {
+  HWND lista = GetDlgItem(dialogo, ID_LISTA);
+  int n = (int)SendMessageW(lista, LB_GETCOUNT, 0, 0);
+  std::vector<std::wstring> r;
+  for (int i = 0; i < n; i++) {
+    int tam = (int)SendMessageW(lista, LB_GETTEXTLEN, (WPARAM)i, 0);
+    std::vector<wchar_t> w((size_t)tam + 1);
+    SendMessageW(lista, LB_GETTEXT, (WPARAM)i, (LPARAM)w.data());
+    r.push_back(w.data());
+  }
+  return r;
+}
+
+std::string legivel_largo(const std::wstring &texto) {
+  std::string r;
+  char buf[16];
+  for (wchar_t c : texto) {
+    if (c >= 0x20 && c < 0x7F) {
+      r += (char)c;
+    } else {
+      snprintf(buf, sizeof buf, "<U+%04X>", (unsigned)c);
+      r += buf;
+    }
   }
   return r;
 }

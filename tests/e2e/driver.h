@@ -46,6 +46,8 @@ void anota(const char *formato, ...);
 
 // --- files of the working directory ----------------------------------------------------
 void escreve_arquivo(const std::string &nome, const std::string &bytes);
+// The same with a UTF-16 name (CreateFileW), for names that Windows-1252 cannot spell.
+void escreve_arquivo_largo(const std::wstring &nome, const std::string &bytes);
 bool le_arquivo(const std::string &nome, std::string *bytes);  // false when it cannot be read
 bool existe(const std::string &nome);
 std::string pasta_programas();  // Windows path of the folder holding the built programs
@@ -68,6 +70,11 @@ programa inicia_sem_dialogo(const char *exe);
 // Starts the program at caminho (a Windows path) with the environment block ambiente (NULL:
 // the driver's own), and waits for its dialog as inicia() does.
 programa inicia_de(const std::string &caminho, const char *ambiente);
+// Starts exe from pasta_programas() through the Unix shell, with the Unix environment
+// assignments given (such as "LC_ALL=..."), in the working directory, and takes the process
+// of its dialog once it shows; fails the case otherwise. For what only the Unix side of a
+// Wine process sets: the ANSI code page follows the locale.
+programa inicia_pela_unix(const char *exe, const std::string &ambiente);
 bool terminou(programa &p, int ms);               // true when the process ended within ms
 DWORD espera_saida(programa &p, int ms = 10000);  // exit code; fails on timeout
 void encerra(programa &p);                        // presses "Encerrar", expects exit code 0
@@ -87,6 +94,11 @@ std::vector<std::string> linhas(HWND dialogo);  // the rows of list 50, Windows-
 int selecionada(HWND dialogo);                  // LB_GETCURSEL of list 50
 void clica_linha(HWND dialogo, int i);          // mouse click messages on row i of list 50
 void clica_duplo_linha(HWND dialogo, int i);
+// The rows as the list holds them, in UTF-16: a row that only reads as the right name once
+// converted to Windows-1252 ("Ł" as "L") is told apart here.
+std::vector<std::wstring> linhas_largas(HWND dialogo);
+// A UTF-16 text in ASCII for messages: other characters as <U+XXXX>.
+std::string legivel_largo(const std::wstring &texto);
 void pressiona(HWND dialogo, int id);  // sends BM_CLICK to the control; never blocks
 // Sends a message without waiting for its handler; sincroniza() afterwards waits for it.
 void envia_sem_esperar(HWND janela, UINT mensagem, WPARAM w, LPARAM l);

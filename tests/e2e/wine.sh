@@ -4,6 +4,8 @@ arq_wine=$1 estado_wine=$2
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEPREFIX="$estado_wine/prefixo"
+# Locales the cases start a program in that the machine need not have (see ambiente.sh).
+export LOCALES_E2E="$estado_wine/locales"
 export WINESERVER=/usr/lib/wine/wineserver64
 if [ "$arq_wine" = 64 ]; then
   export WINEARCH=win64 WINE=/usr/lib/wine/wine64
@@ -16,7 +18,10 @@ fi
 #   1  the prefix, unmanaged windows, no crash dialog
 #   2  and vgasys.fon, the face "System": without it Wine draws the system font with
 #      DejaVu Sans Bold, whose dialog units are 9 x 16 pixels instead of Windows' 8 x 16
-VERSAO_PREFIXO=2
+#   3  and the Windows the build is for (HKCU\Software\Wine, Version): winxp (5.1, build
+#      2600) for the 32-bit prefix, the lab's ISA PCs; win10 for the 64-bit one. A new
+#      prefix of this Wine would report Windows 7
+VERSAO_PREFIXO=3
 FONTE_SISTEMA=/usr/share/wine/fonts/vgasys.fon
 
 # prepara_prefixo [gerenciado]: "gerenciado" leaves the windows to the desktop's window
@@ -34,6 +39,10 @@ prepara_prefixo() {
     "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
   fi
   "$WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
+  # The Windows the build is for: XP for the 32-bit one, 10 for the 64-bit one.
+  local windows=winxp
+  [ "$arq_wine" = 64 ] && windows=win10
+  "$WINE" reg add 'HKCU\Software\Wine' /v Version /d "$windows" /f >/dev/null 2>&1 </dev/null
   "$WINESERVER" -w
   # That one file only: the rest of fonts-wine would also change "MS Shell Dlg", the face
   # of the message boxes.

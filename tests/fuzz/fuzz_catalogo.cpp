@@ -2,17 +2,19 @@
 // a recording stand-in of findfirst/findnext, defined here, which hands out a set of names
 // made from the input. What is checked: the search asked for is "*.hex" with attribute 0,
 // findnext is called only on the search's own record and never after it reported the end;
-// the catalogue holds the first 1000 names under 200 characters, whole, in search order (a
-// longer name is left out: cut short it would name another file); the slot table points at
-// slot i of the block; and no byte of the block but the stored names and their NULs has
-// changed.
+// the catalogue holds the first 1000 names under 200 characters that are their entries' own,
+// whole, in search order (a longer name is left out: cut short it would name another file;
+// so is one the search marks as not the entry's own); the slot table points at slot i of the
+// block; and no byte of the block but the stored names and their NULs has changed.
 //
 // The input: two bytes give the number of names (0 to 1300), the next one the non-zero code
 // that ends the search, and the rest is read round and round: a byte gives the length of
 // the next name (1 to 255), the bytes after it the name. A name may hold every byte a file
 // name can hold somewhere, that is all but NUL and '/' (Windows allows fewer): NUL becomes
 // 0x01 and '/' becomes '_'. A name the set already holds is skipped, as a directory never
-// holds one twice.
+// holds one twice. A name that holds '?' stands for one that the code page could not spell
+// (Windows puts '?' for a character it lacks, and its names never hold one themselves): it
+// is handed out whole with ff_exato false, where the other names have it true.
 //
 // Each input is kept cheap: the names are spans of one buffer, told apart by a hash of
 // their span, and the block is taken and marked once. While the fill runs, every byte of
@@ -48,11 +50,12 @@ static uint64_t *prefixo;  // prefixo[i]: polynomial hash of texto[0 .. i)
 static size_t capacidade;  // of texto; grows with the longest input, never per name
 static uint32_t inicio[MAXIMO_NOMES];
 static uint8_t comprimento[MAXIMO_NOMES];
+static bool exato[MAXIMO_NOMES];
 static uint64_t hashes[MAXIMO_NOMES];
 static size_t numnomes;
 static uint16_t tabela[TAMANHO_TABELA];  // open addressing over the names: k + 1, 0 free
 
-// What the fill must store: the names under 200 characters, at most 1000 of them, and
+// What the fill must store: the exact names under 200 characters, at most 1000 of them, and
 // which name of the directory is the 1000th one stored, when there is one.
 static uint16_t esperados[MAXIMO_ARQUIVOS];
 static size_t numesperados;
@@ -84,6 +87,7 @@ static int entrega(struct ffblk *atributos) {
   memset(atributos->ff_name, 0xEE, sizeof atributos->ff_name);
   memcpy(atributos->ff_name, texto + inicio[k], comprimento[k]);
   atributos->ff_name[comprimento[k]] = 0;
+  atributos->ff_exato = exato[k];
   return 0;
 }
 
@@ -127,6 +131,7 @@ SEM_COBERTURA static bool ja_existe(size_t a, size_t c) {
   hashes[numnomes] = h;
   inicio[numnomes] = (uint32_t)a;
   comprimento[numnomes] = (uint8_t)c;
+  exato[numnomes] = memchr(texto + a, '?', c) == NULL;
   return false;
 }
 
@@ -159,7 +164,7 @@ SEM_COBERTURA static void monta_pasta(const uint8_t *dados, size_t tamanho) {
     size_t a = cursor;
     cursor = (cursor + c) % n;
     if (ja_existe(a, c)) continue;
-    if (c < TAMANHO_NOME && numesperados < MAXIMO_ARQUIVOS) {
+    if (exato[numnomes] && c < TAMANHO_NOME && numesperados < MAXIMO_ARQUIVOS) {
       esperados[numesperados++] = (uint16_t)numnomes;
       if (numesperados == MAXIMO_ARQUIVOS) milesimo = numnomes;
     }

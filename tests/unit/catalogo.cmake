@@ -1,1 +1,2 @@
 teste_unitario(teste_catalogo teste_catalogo.cpp LIBS nucleo_catalogo busca_nativa)
+teste_unitario(teste_catalogo_busca teste_catalogo_busca.cpp LIBS nucleo_catalogo)

@@ -159,8 +159,10 @@ TEST(busca, padroes_que_nao_sao_asterisco_ponto_extensao_nao_acham_nada) {
   struct ffblk registro;
   EXPECT_EQ(findfirst("*.hex", &registro, 0), 0);
   EXPECT_STREQ(registro.ff_name, "a.hex");
+  EXPECT_TRUE(registro.ff_exato);
   EXPECT_NE(findnext(&registro), 0);
   EXPECT_NE(findfirst("a.hex", &registro, 0), 0);
+  EXPECT_NE(findfirst("*.h\xE9x", &registro, 0), 0);  // the suffix is ASCII
   EXPECT_NE(findfirst("*.h?x", &registro, 0), 0);
   EXPECT_NE(findfirst("*.hex", &registro, 0x10), 0);
 }
