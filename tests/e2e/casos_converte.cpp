@@ -183,17 +183,17 @@ CASO(converte_mesmo_arquivo) {
     const char *argumentos, *entrada, *saida, *nomes;
   };
   const caso casos[] = {
-      {"a.hex a.hex", NULL, NULL, "a.hex"},
-      {"a.hex A.HEX", NULL, NULL, "a.hex e A.HEX"},
-      {"a.hex .\\a.hex", NULL, NULL, "a.hex e .\\a.hex"},
-      {"a.hex dura.hex", NULL, NULL, "a.hex e dura.hex"},
-      {"a.hex ligacao.hex", NULL, NULL, "a.hex e ligacao.hex"},
-      {"ligacao.hex dura.hex", NULL, NULL, "ligacao.hex e dura.hex"},
-      {"a.hex -", NULL, "a.hex", "a.hex e saída padrão"},
-      {"- dura.hex", "a.hex", NULL, "entrada padrão e dura.hex"},
-      {"--para-hex a.hex a.hex", NULL, NULL, "a.hex"},
-      {"--para-hex a.hex ligacao.hex", NULL, NULL, "a.hex e ligacao.hex"},
-      {"--para-hex a.hex -", NULL, "dura.hex", "a.hex e saída padrão"},
+      {"a.hex a.hex", NULL, NULL, "\"a.hex\""},
+      {"a.hex A.HEX", NULL, NULL, "\"a.hex\" e \"A.HEX\""},
+      {"a.hex .\\a.hex", NULL, NULL, "\"a.hex\" e \".\\a.hex\""},
+      {"a.hex dura.hex", NULL, NULL, "\"a.hex\" e \"dura.hex\""},
+      {"a.hex ligacao.hex", NULL, NULL, "\"a.hex\" e \"ligacao.hex\""},
+      {"ligacao.hex dura.hex", NULL, NULL, "\"ligacao.hex\" e \"dura.hex\""},
+      {"a.hex -", NULL, "a.hex", "\"a.hex\" e saída padrão"},
+      {"- dura.hex", "a.hex", NULL, "entrada padrão e \"dura.hex\""},
+      {"--para-hex a.hex a.hex", NULL, NULL, "\"a.hex\""},
+      {"--para-hex a.hex ligacao.hex", NULL, NULL, "\"a.hex\" e \"ligacao.hex\""},
+      {"--para-hex a.hex -", NULL, "dura.hex", "\"a.hex\" e saída padrão"},
   };
   const std::vector<std::string> antes = nomes();
   for (const caso &c : casos) {
@@ -238,21 +238,21 @@ static DWORD codigo_da_leitura(const char *nome) {
 // but fails at its first byte.
 CASO(converte_erro_de_leitura) {
   executa_unix("ln -s /proc/self/mem '" + pasta_unix() + "/mem.hex'");
-  const std::string leitura = "converte_prom: erro de leitura em mem.hex: erro " +
+  const std::string leitura = "converte_prom: erro de leitura em \"mem.hex\": erro " +
                               std::to_string(codigo_da_leitura("mem.hex")) + " do sistema\r\n";
   const char *modos[] = {"", "--para-hex "};
   for (const char *modo : modos) {
     escreve_arquivo("lista.bin", "antigo\r\n");
     std::vector<std::string> antes = nomes();
     VERIFICA_IGUAL((long long)converte(std::string(modo) + "mem.hex lista.bin"), 1LL);
-    VERIFICA_IGUAL(erros, leitura + "converte_prom: lista.bin não foi alterado\r\n");
+    VERIFICA_IGUAL(erros, leitura + "converte_prom: \"lista.bin\" não foi alterado\r\n");
     VERIFICA_IGUAL(bytes_de("lista.bin"), "antigo\r\n");
     VERIFICA_IGUAL(junta(nomes()), junta(antes));
 
     VERIFICA(DeleteFileA("lista.bin"));
     antes = nomes();
     VERIFICA_IGUAL((long long)converte(std::string(modo) + "mem.hex lista.bin"), 1LL);
-    VERIFICA_IGUAL(erros, leitura + "converte_prom: lista.bin não foi criado\r\n");
+    VERIFICA_IGUAL(erros, leitura + "converte_prom: \"lista.bin\" não foi criado\r\n");
     VERIFICA(!existe("lista.bin"));
     VERIFICA_IGUAL(junta(nomes()), junta(antes));
   }
@@ -273,7 +273,7 @@ CASO(converte_saida_intocavel) {
     CloseHandle(h);
     VERIFICA_IGUAL((long long)codigo, 1LL);
     VERIFICA_IGUAL(erros,
-                   "converte_prom: não é possível substituir lista.bin: o arquivo está em uso por outro "
+                   "converte_prom: não é possível substituir \"lista.bin\": o arquivo está em uso por outro "
                    "programa; nada foi alterado.\r\n");
     VERIFICA_IGUAL(bytes_de("lista.bin"), "antigo");
     VERIFICA_IGUAL(junta(nomes()), junta(antes));
@@ -283,7 +283,7 @@ CASO(converte_saida_intocavel) {
     VERIFICA(SetFileAttributesA("lista.bin", FILE_ATTRIBUTE_NORMAL));
     VERIFICA_IGUAL((long long)codigo, 1LL);
     VERIFICA_IGUAL(erros,
-                   "converte_prom: não é possível substituir lista.bin: o arquivo está protegido contra "
+                   "converte_prom: não é possível substituir \"lista.bin\": o arquivo está protegido contra "
                    "escrita; nada foi alterado.\r\n");
     VERIFICA_IGUAL(bytes_de("lista.bin"), "antigo");
     VERIFICA_IGUAL(junta(nomes()), junta(antes));
@@ -291,7 +291,7 @@ CASO(converte_saida_intocavel) {
 
   VERIFICA(CreateDirectoryA("pasta.bin", NULL));
   VERIFICA_IGUAL((long long)converte("a.hex pasta.bin"), 1LL);
-  VERIFICA_IGUAL(erros, "converte_prom: não foi possível criar pasta.bin: é uma pasta, não um arquivo\r\n");
+  VERIFICA_IGUAL(erros, "converte_prom: não foi possível criar \"pasta.bin\": é uma pasta, não um arquivo\r\n");
   VERIFICA(GetFileAttributesA("pasta.bin") & FILE_ATTRIBUTE_DIRECTORY);
   VERIFICA(RemoveDirectoryA("pasta.bin"));  // still empty
   VERIFICA_IGUAL(junta(nomes()), junta(antes));
@@ -309,7 +309,7 @@ CASO(converte_disco_cheio) {
                          "--para-hex longo.hex cheio.bin"};
   for (const char *c : casos) {
     VERIFICA_IGUAL((long long)converte(c), 1LL);
-    VERIFICA_IGUAL(erros, "converte_prom: erro ao gravar cheio.bin: o disco está cheio\r\n");
+    VERIFICA_IGUAL(erros, "converte_prom: erro ao gravar \"cheio.bin\": o disco está cheio\r\n");
     VERIFICA(unix_diz("test -L", "cheio.bin"));
     VERIFICA(unix_diz("test -c", "cheio.bin"));
     VERIFICA_IGUAL(junta(nomes()), junta(antes));
@@ -326,11 +326,15 @@ CASO(converte_causas) {
     const char *argumentos, *mensagem;
   };
   const caso casos[] = {
-      {"falta.hex lista.bin", "não foi possível abrir falta.hex: o arquivo não existe"},
-      {"nao\\falta.hex lista.bin", "não foi possível abrir nao\\falta.hex: a pasta não existe"},
-      {"pasta.hex lista.bin", "não foi possível abrir pasta.hex: é uma pasta, não um arquivo"},
-      {"a.hex nao\\lista.bin", "não foi possível criar nao\\lista.bin: a pasta não existe"},
-      {"a.hex pasta.hex", "não foi possível criar pasta.hex: é uma pasta, não um arquivo"},
+      {"falta.hex lista.bin", "não foi possível abrir \"falta.hex\": o arquivo não existe"},
+      {"nao\\falta.hex lista.bin", "não foi possível abrir \"nao\\falta.hex\": a pasta não existe"},
+      {"a.hex\\falta.hex lista.bin", "não foi possível abrir \"a.hex\\falta.hex\": \"a.hex\" não é uma pasta"},
+      {"pasta.hex lista.bin", "não foi possível abrir \"pasta.hex\": é uma pasta, não um arquivo"},
+      {"a.hex nao\\lista.bin", "não foi possível criar \"nao\\lista.bin\": a pasta não existe"},
+      {"a.hex a.hex\\lista.bin", "não foi possível criar \"a.hex\\lista.bin\": \"a.hex\" não é uma pasta"},
+      {"a.hex \"\"", "não foi possível criar \"\": o nome está vazio"},
+      {"\"\" lista.bin", "não foi possível abrir \"\": o nome está vazio"},
+      {"a.hex pasta.hex", "não foi possível criar \"pasta.hex\": é uma pasta, não um arquivo"},
   };
   const char *modos[] = {"", "--para-hex "};
   for (const char *modo : modos) {
@@ -341,9 +345,9 @@ CASO(converte_causas) {
     }
   }
   VERIFICA_IGUAL((long long)converte("--verifica falta.hex"), 1LL);
-  VERIFICA_IGUAL(erros, "converte_prom: não foi possível abrir falta.hex: o arquivo não existe\r\n");
+  VERIFICA_IGUAL(erros, "converte_prom: não foi possível abrir \"falta.hex\": o arquivo não existe\r\n");
   VERIFICA_IGUAL((long long)converte("--verifica pasta.hex"), 1LL);
-  VERIFICA_IGUAL(erros, "converte_prom: não foi possível abrir pasta.hex: é uma pasta, não um arquivo\r\n");
+  VERIFICA_IGUAL(erros, "converte_prom: não foi possível abrir \"pasta.hex\": é uma pasta, não um arquivo\r\n");
 }
 
 // --- a console as the standard output or error -------------------------------------------
@@ -487,10 +491,10 @@ CASO(converte_console) {
   std::vector<std::wstring> tela;
 
   // An error message, on the console, in a file and through a pipe.
-  const std::string falta = "converte_prom: não foi possível abrir falta.hex: o arquivo não existe\r\n";
+  const std::string falta = "converte_prom: não foi possível abrir \"falta.hex\": o arquivo não existe\r\n";
   VERIFICA_IGUAL((long long)converte_no_console(L"falta.hex lista.bin", false, &tela), 1LL);
   const std::vector<std::wstring> esperadas = {
-      L"converte_prom: n\u00e3o foi poss\u00edvel abrir falta.hex: o arquivo n\u00e3o existe", L""};
+      L"converte_prom: n\u00e3o foi poss\u00edvel abrir \"falta.hex\": o arquivo n\u00e3o existe", L""};
   VERIFICA_IGUAL(escapa(tela), escapa(esperadas));
   VERIFICA(tela[0].find(L"n\u00e3o") != std::wstring::npos);
   VERIFICA_IGUAL((long long)converte("falta.hex lista.bin"), 1LL);
@@ -502,25 +506,31 @@ CASO(converte_console) {
   // A name that Windows-1252 cannot spell: the console shows the user's own name, a file
   // gets "?" in its place, in the message only.
   VERIFICA_IGUAL((long long)converte_no_console(L"falta\u0141.hex lista.bin", false, &tela), 1LL);
-  VERIFICA_IGUAL(escapa(tela), escapa({L"converte_prom: n\u00e3o foi poss\u00edvel abrir falta\u0141.hex: o arquivo "
+  VERIFICA_IGUAL(escapa(tela), escapa({L"converte_prom: n\u00e3o foi poss\u00edvel abrir \"falta\u0141.hex\": o arquivo "
                                        L"n\u00e3o existe",
                                        L""}));
   VERIFICA_IGUAL((long long)converte_largo(L"falta\u0141.hex lista.bin"), 1LL);
-  VERIFICA_IGUAL(erros, "converte_prom: não foi possível abrir falta?.hex: o arquivo não existe\r\n");
+  VERIFICA_IGUAL(erros, "converte_prom: não foi possível abrir \"falta?.hex\": o arquivo não existe\r\n");
 
-  // The usage text: every line on a row of its own, as the file gets it.
+  // Wrong arguments: two lines on standard error.
   VERIFICA_IGUAL((long long)converte_no_console(L"", false, &tela), 2LL);
+  VERIFICA_IGUAL(escapa(tela), escapa({L"converte_prom: faltam ENTRADA e SA\u00cdDA",
+                                       L"Para ver como usar: converte_prom --ajuda", L""}));
+  VERIFICA_IGUAL((long long)converte(""), 2LL);
+  VERIFICA_IGUAL(escapa(tela), escapa(linhas_de(erros)));
+
+  // The usage text on standard output: every line on a row of its own, as a file gets it.
+  VERIFICA_IGUAL((long long)converte_no_console(L"--ajuda", true, &tela), 0LL);
   VERIFICA(tela.size() > 3);
   VERIFICA_IGUAL(escapa(std::vector<std::wstring>(tela.begin(), tela.begin() + 2)),
                  escapa({L"uso: converte_prom ENTRADA SA\u00cdDA",
                          L"     converte_prom --para-hex ENTRADA SA\u00cdDA"}));
-  VERIFICA_IGUAL((long long)converte(""), 2LL);
-  VERIFICA_IGUAL(escapa(tela), escapa(linhas_de(erros)));
+  VERIFICA_IGUAL((long long)converte("--ajuda", NULL, "ajuda.txt", CREATE_ALWAYS), 0LL);
+  VERIFICA_IGUAL(escapa(tela), escapa(linhas_de(bytes_de("ajuda.txt"))));
 
   // --verifica writes to standard output.
   VERIFICA_IGUAL((long long)converte_no_console(L"--verifica v.hex", true, &tela), 0LL);
-  VERIFICA_IGUAL(escapa(tela),
-                 escapa({L"v.hex: formato correto, 4 d\u00edgitos hexadecimais (2 bytes)", L""}));
+  VERIFICA_IGUAL(escapa(tela), escapa({L"\"v.hex\": formato correto, 2 bytes, CRC-32 98C944FA", L""}));
 
   // "n", 0xE3, "o", CR, LF as data: the console shows 0xE3 by code page 850.
   escreve_arquivo("dados.hex", "6EE36F0D0A");
@@ -622,7 +632,7 @@ static long long converte_do_shell(const std::string &argumentos_e_redirecoes) {
 CASO(converte_redirecionamentos) {
   const std::string mesmo = "converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (";
   const std::string vazia =
-      "converte_prom: a SAÍDA (saída padrão) é a própria ENTRADA (e.hex), que está vazia: talvez um "
+      "converte_prom: a SAÍDA (saída padrão) é a própria ENTRADA (\"e.hex\"), que está vazia: talvez um "
       "redirecionamento \">\" a tenha esvaziado antes de converte_prom começar. Não redirecione a saída para a "
       "ENTRADA: dê outro arquivo como SAÍDA.\n";
   struct caso {
@@ -633,10 +643,10 @@ CASO(converte_redirecionamentos) {
     const char *saida;  // the bytes of out.bin afterwards; NULL: none
   };
   const caso casos[] = {
-      {"in.hex - >>in.hex", NULL, 1, mesmo + "in.hex e saída padrão); nada foi alterado.\n", NULL},
-      {"- in.hex <in.hex", NULL, 1, mesmo + "entrada padrão e in.hex); nada foi alterado.\n", NULL},
-      {"in.hex - 1<>in.hex", NULL, 1, mesmo + "in.hex e saída padrão); nada foi alterado.\n", NULL},
-      {"--para-hex in.hex - >>in.hex", NULL, 1, mesmo + "in.hex e saída padrão); nada foi alterado.\n", NULL},
+      {"in.hex - >>in.hex", NULL, 1, mesmo + "\"in.hex\" e saída padrão); nada foi alterado.\n", NULL},
+      {"- in.hex <in.hex", NULL, 1, mesmo + "entrada padrão e \"in.hex\"); nada foi alterado.\n", NULL},
+      {"in.hex - 1<>in.hex", NULL, 1, mesmo + "\"in.hex\" e saída padrão); nada foi alterado.\n", NULL},
+      {"--para-hex in.hex - >>in.hex", NULL, 1, mesmo + "\"in.hex\" e saída padrão); nada foi alterado.\n", NULL},
       {"in.hex - >out.bin", NULL, 0, "", "\x3A\x5B"},
       {"e.hex - >e.hex", NULL, 1, vazia, NULL},
       {NULL, "e.hex -", 1, vazia, NULL},
@@ -689,7 +699,7 @@ CASO(converte_pasta_longa) {
       VERIFICA(DeleteFileA(saida.c_str()));
     } else {
       VERIFICA_IGUAL(codigo, 1LL);
-      VERIFICA_IGUAL(erros, "converte_prom: não foi possível criar " + saida + ": o nome é longo demais\r\n");
+      VERIFICA_IGUAL(erros, "converte_prom: não foi possível criar \"" + saida + "\": o nome é longo demais\r\n");
     }
     anota("pasta de %zu caracteres", c.total);
     VERIFICA(RemoveDirectoryA(pasta.c_str()));  // empty: nothing stayed in it

@@ -80,8 +80,8 @@ CASO(disco_cheio_no_meio_converte) {
     bool anterior;
     const char *depois;
   };
-  const caso casos[] = {{false, "converte_prom: cheio\\lista.bin não foi criado\r\n"},
-                        {true, "converte_prom: cheio\\lista.bin não foi alterado\r\n"}};
+  const caso casos[] = {{false, "converte_prom: \"cheio\\lista.bin\" não foi criado\r\n"},
+                        {true, "converte_prom: \"cheio\\lista.bin\" não foi alterado\r\n"}};
   for (const caso &c : casos) {
     DeleteFileA("para_cheio\\lista.bin");
     if (c.anterior) escreve_arquivo("para_cheio\\lista.bin", "antigo");
@@ -90,7 +90,7 @@ CASO(disco_cheio_no_meio_converte) {
     if (!no_disco_quase_cheio(exe + " grande.hex 'cheio\\lista.bin' 2>converte.erros", &codigo, &conteudo)) return;
     VERIFICA(le_arquivo("converte.erros", &erros));
     VERIFICA_IGUAL(codigo, 1LL);
-    VERIFICA_IGUAL(erros, "converte_prom: erro ao gravar cheio\\lista.bin: o disco está cheio\r\n" +
+    VERIFICA_IGUAL(erros, "converte_prom: erro ao gravar \"cheio\\lista.bin\": o disco está cheio\r\n" +
                               std::string(c.depois));
     // Nothing but the filler and the earlier output, as it was.
     VERIFICA_IGUAL(conteudo, c.anterior ? "enche\nlista.bin\n" : "enche\n");

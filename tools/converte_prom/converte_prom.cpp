@@ -81,6 +81,14 @@ static const char *cita(const char *argumento, const char *padrao, char *citado)
   return citado;
 }
 
+// An empty name names no file on any system: said as such rather than in whatever code the
+// system gives for it.
+static bool vazio(const char *argumento) {
+  if (*argumento) return false;
+  snprintf(causa, sizeof causa, "o nome está vazio");
+  return true;
+}
+
 // A "-" that names a standard stream which was closed when the tool started.
 static bool padrao_aberto(const char *entrada, const char *saida) {
   if (e_padrao(entrada) && padrao_fechado(0)) {
@@ -124,7 +132,7 @@ static bool verifica_arquivo(const char *argumento) {
   const char *nome = cita(argumento, "entrada padrão", citadaentrada);
   if (!padrao_aberto(argumento, NULL)) return false;
   limpa_erros();
-  FILE *arq = abre_entrada(argumento);
+  FILE *arq = vazio(argumento) ? NULL : abre_entrada(argumento);
   if (!arq) {
     mensagem(stderr, "converte_prom: não foi possível abrir %s: %s\n", nome, causa);
     return false;
@@ -256,14 +264,14 @@ static int converte(const char *argentrada, const char *argsaida, bool parahex) 
   if (!padrao_aberto(argentrada, argsaida)) return 1;
 
   limpa_erros();
-  FILE *arq1 = abre_entrada(argentrada);
+  FILE *arq1 = vazio(argentrada) ? NULL : abre_entrada(argentrada);
   if (!arq1) {
     mensagem(stderr, "converte_prom: não foi possível abrir %s: %s\n", nomeentrada, causa);
     return 1;
   }
 
   limpa_erros();
-  int aberta = abre_saida(argsaida, arq1);
+  int aberta = vazio(argsaida) ? SAIDA_NAO_CRIADA : abre_saida(argsaida, arq1);
   if (aberta != SAIDA_ABERTA) {
     recusa_saida(aberta, nomeentrada, nomesaida);
     fecha_entrada(arq1);
