@@ -406,22 +406,11 @@ static std::vector<std::wstring> linhas_de(const std::string &bytes) {
   return r;
 }
 
-// Rows for a failure message: ASCII as it is, any other character as \uXXXX, one row per
+// Rows for a failure message: ASCII as it is, any other character as <U+XXXX>, one row per
 // line, so that two lists compare exactly and read in the log.
 static std::string escapa(const std::vector<std::wstring> &linhas) {
   std::string r;
-  char u[8];
-  for (const std::wstring &l : linhas) {
-    for (wchar_t c : l) {
-      if (c >= 0x20 && c < 0x7F) {
-        r += (char)c;
-      } else {
-        snprintf(u, sizeof u, "\\u%04X", (unsigned)c);
-        r += u;
-      }
-    }
-    r += "\n";
-  }
+  for (const std::wstring &l : linhas) r += legivel_largo(l) + "\n";
   return r;
 }
 
@@ -540,16 +529,8 @@ CASO(converte_console) {
 
 // --- names in any alphabet, redirections of a Unix shell, long folders, interruptions -----
 
-// Files whose names Windows-1252 cannot spell, made, read and listed in UTF-16.
-static void escreve_largo(const std::wstring &nome, const std::string &bytes) {
-  HANDLE h = CreateFileW(nome.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, 0, NULL);
-  DWORD escritos = 0;
-  bool ok = h != INVALID_HANDLE_VALUE && WriteFile(h, bytes.data(), (DWORD)bytes.size(), &escritos, NULL) &&
-            escritos == bytes.size();
-  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-  if (!ok) FALHA("não consegui criar %s", estreito(nome).c_str());
-}
-
+// Files whose names Windows-1252 cannot spell, read and listed in UTF-16 (escreve_arquivo_largo
+// makes them).
 static std::string bytes_largo(const std::wstring &nome) {
   HANDLE h = CreateFileW(nome.c_str(), GENERIC_READ, PARTILHA, NULL, OPEN_EXISTING, 0, NULL);
   if (h == INVALID_HANDLE_VALUE) FALHA("não consegui abrir %s", estreito(nome).c_str());
@@ -584,7 +565,7 @@ CASO(converte_nomes_fora_do_1252) {
   escreve_arquivo("L.bin", "velho");
   escreve_arquivo("L.hex", "velho");
   VERIFICA(CreateDirectoryA("sub", NULL));
-  escreve_largo(L"\u0141\u00f3d\u017a.hex", "4142");
+  escreve_arquivo_largo(L"\u0141\u00f3d\u017a.hex", "4142");
   struct caso {
     const wchar_t *argumentos, *saida;
     const char *bytes;

@@ -308,15 +308,10 @@ void encerra(programa &p) {
 
 // --- list and buttons ----------------------------------------------------------------------
 std::vector<std::string> linhas(HWND dialogo) {
-  HWND lista = GetDlgItem(dialogo, ID_LISTA);
-  int n = (int)SendMessageW(lista, LB_GETCOUNT, 0, 0);
   std::vector<std::string> r;
-  for (int i = 0; i < n; i++) {
-    int tam = (int)SendMessageW(lista, LB_GETTEXTLEN, (WPARAM)i, 0);
-    std::vector<wchar_t> w((size_t)tam + 1);
-    SendMessageW(lista, LB_GETTEXT, (WPARAM)i, (LPARAM)w.data());
-    std::vector<char> a((size_t)tam * 2 + 1);
-    WideCharToMultiByte(1252, 0, w.data(), -1, a.data(), (int)a.size(), NULL, NULL);
+  for (const std::wstring &w : linhas_largas(dialogo)) {
+    std::vector<char> a(w.size() * 2 + 1);
+    WideCharToMultiByte(1252, 0, w.c_str(), -1, a.data(), (int)a.size(), NULL, NULL);
     r.push_back(a.data());
   }
   return r;

@@ -65,8 +65,9 @@ int destino_saida(void);
 void causa_da_leitura(void);
 void causa_da_gravacao(void);
 
-// Writes out what the stream holds and puts the output in place. CONCLUSAO_MUDOU: the name
-// no longer stands for the file that was checked, or another file took it meanwhile.
+// Closes the output, whose stream the caller has flushed, and puts it in place.
+// CONCLUSAO_MUDOU: the name no longer stands for the file that was checked, or another
+// file took it meanwhile.
 enum { CONCLUSAO_FEITA, CONCLUSAO_FALHOU_GRAVACAO, CONCLUSAO_FALHOU_TROCA, CONCLUSAO_MUDOU };
 int conclui_saida(void);
 

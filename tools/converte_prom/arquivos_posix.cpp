@@ -373,11 +373,6 @@ static int poe_no_lugar_novo(void) {
 }
 
 int conclui_saida(void) {
-  // fclose alone is not enough on every runtime: the flush and the error flag first.
-  if (fflush(fluxo) != 0 || ferror(fluxo)) {
-    causa_da_gravacao();
-    return CONCLUSAO_FALHOU_GRAVACAO;
-  }
   if (destino == DESTINO_NO_LUGAR) {
     if (fluxo == stdout) return CONCLUSAO_FEITA;
     int r = fclose(fluxo);

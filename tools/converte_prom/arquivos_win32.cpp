@@ -498,11 +498,6 @@ unsigned long outros_nomes(void) { return outros; }
 const char *nome_temporario(void) { return temporarioutf8; }
 
 int conclui_saida(void) {
-  // msvcrt's fclose returns 0 after a flush that failed: the flush and the error flag first.
-  if (fflush(fluxo) != 0 || ferror(fluxo)) {
-    causa_da_gravacao();
-    return CONCLUSAO_FALHOU_GRAVACAO;
-  }
   if (destino == DESTINO_NO_LUGAR) {
     if (fluxo == stdout) return CONCLUSAO_FEITA;
     int r = fclose(fluxo);

@@ -293,6 +293,14 @@ static int converte(const char *argentrada, const char *argsaida, bool parahex) 
   if (falhougravacao) causa_da_gravacao();
   fecha_entrada(arq1);
 
+  // What the stream still holds is written out before the output is put in place; fclose
+  // alone would not do on every runtime (msvcrt's returns 0 after a flush that failed).
+  if (!falhouleitura && !falhougravacao) {
+    limpa_erros();
+    falhougravacao = fflush(arq2) != 0 || ferror(arq2) != 0;
+    if (falhougravacao) causa_da_gravacao();
+  }
+
   if (falhouleitura) {
     mensagem(stderr, "converte_prom: erro de leitura em %s: %s\n", nomeentrada, causa);
   } else if (falhougravacao) {
