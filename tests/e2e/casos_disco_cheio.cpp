@@ -53,8 +53,10 @@ static bool no_disco_quase_cheio(const std::string &comando, long long *codigo, 
       "ls -A cheio >ns.conteudo\n"
       "cat cheio/lista.bin >ns.lista 2>/dev/null || true\n";
   escreve_arquivo("namespace.sh", script);
-  executa_unix("cd '" + pasta_unix() + "' && { unshare -m true 2>ns.motivo && unshare -m sh namespace.sh " +
-                   ">ns.log 2>&1; echo $? >ns.fim; }",
+  // A namespace in which a tmpfs can be mounted, or none: unshare may work where mount does not.
+  executa_unix("cd '" + pasta_unix() +
+                   "' && mkdir -p ns.sonda && if unshare -m mount -t tmpfs tmpfs ns.sonda 2>ns.motivo; then "
+                   "unshare -m sh namespace.sh >ns.log 2>&1; echo $? >ns.fim; fi; rmdir ns.sonda",
                120);
   std::string motivo, fim, texto;
   if (!le_arquivo("ns.fim", &fim)) {
