@@ -163,7 +163,7 @@ void causa_errno(int erro, int alvo, char *causa, size_t tamanho) {
 void limpa_erros(void) { errno = 0; }
 #endif
 
-bool pasta_de(const char *nome, char *pasta, size_t tamanhopasta) {
+size_t tamanho_da_pasta(const char *nome) {
   size_t tamanho = 0;
   for (size_t i = 0; nome[i]; i++) {
 #ifdef _WIN32
@@ -172,6 +172,11 @@ bool pasta_de(const char *nome, char *pasta, size_t tamanhopasta) {
     if (nome[i] == '/') tamanho = i + 1;
 #endif
   }
+  return tamanho;
+}
+
+bool pasta_de(const char *nome, char *pasta, size_t tamanhopasta) {
+  size_t tamanho = tamanho_da_pasta(nome);
   if (tamanho >= tamanhopasta || tamanhopasta < 2) return false;
   if (tamanho == 0) {
     strcpy(pasta, ".");
@@ -180,4 +185,20 @@ bool pasta_de(const char *nome, char *pasta, size_t tamanhopasta) {
     pasta[tamanho] = 0;
   }
   return true;
+}
+
+void causa_nao_e_pasta(const char *parte, char *causa, size_t tamanho) {
+  snprintf(causa, tamanho, "\"%s\" não é uma pasta", parte);
+}
+
+void causa_pasta_fechada(const char *nome, char *causa, size_t tamanho) {
+  size_t pasta = tamanho_da_pasta(nome);
+  if (pasta == 0) {
+    snprintf(causa, tamanho, "a pasta de trabalho não permite criar arquivos");
+    return;
+  }
+  // The folder as it was written, without its last separator unless that is all of it
+  // ("/", "\\") or follows a drive ("C:\\").
+  if (pasta > 1 && nome[pasta - 1] != ':' && nome[pasta - 2] != ':') pasta--;
+  snprintf(causa, tamanho, "a pasta \"%.*s\" não permite criar arquivos", (int)pasta, nome);
 }

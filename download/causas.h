@@ -26,8 +26,17 @@ void causa_errno(int erro, int alvo, char *causa, size_t tamanho);
 // cleared before a call whose failure is to be explained (on Windows by causas_win32.cpp).
 void limpa_erros(void);
 
+// The length of nome's folder part, its last separator included; 0 when it has none.
+size_t tamanho_da_pasta(const char *nome);
+
 // The folder part of nome, its last separator included, or "." for none, into pasta: where
 // a name that failed would live, to tell a missing folder. False when it does not fit.
 bool pasta_de(const char *nome, char *pasta, size_t tamanhopasta);
+
+// Causes that name a part of the name that failed, and so may be longer than TAMANHO_CAUSA:
+// parte, the start of a name, is a file where a folder should be ("ok.hex" in "ok.hex/x");
+// the folder of nome refused a new file.
+void causa_nao_e_pasta(const char *parte, char *causa, size_t tamanho);
+void causa_pasta_fechada(const char *nome, char *causa, size_t tamanho);
 
 #endif

@@ -9,11 +9,16 @@
 #include "download/causas.h"
 #include "download/conversao.h"
 
-// The folder part of nome, its last separator included, or "." for none.
-static bool pasta_larga(const wchar_t *nome, wchar_t *pasta, size_t tamanhopasta) {
+size_t tamanho_da_pasta_larga(const wchar_t *nome) {
   size_t tamanho = 0;
   for (size_t i = 0; nome[i]; i++)
     if (nome[i] == L'\\' || nome[i] == L'/' || nome[i] == L':') tamanho = i + 1;
+  return tamanho;
+}
+
+// The folder part of nome, its last separator included, or "." for none.
+static bool pasta_larga(const wchar_t *nome, wchar_t *pasta, size_t tamanhopasta) {
+  size_t tamanho = tamanho_da_pasta_larga(nome);
   if (tamanho >= tamanhopasta || tamanhopasta < 2) return false;
   if (tamanho == 0) {
     pasta[0] = L'.', pasta[1] = 0;

@@ -30,14 +30,6 @@ static std::wstring largo(const std::string &texto) {
   return r;
 }
 
-// UTF-16 text in Windows-1252 for the log, "?" for what that code page lacks.
-static std::string estreito(const std::wstring &texto) {
-  std::string r(texto.size() * 2 + 1, 0);
-  int n = WideCharToMultiByte(1252, 0, texto.c_str(), (int)texto.size(), &r[0], (int)r.size(), "?", NULL);
-  r.resize(n > 0 ? (size_t)n : 0);
-  return r;
-}
-
 // Starts converte_prom.exe with argumentos (UTF-16, so that any name can be given) and the
 // three standard handles given, which it inherits. descritores, when given, is the C
 // runtime's own record of inherited descriptors, which the start-up record carries.
@@ -87,8 +79,8 @@ static DWORD executa_converte(const std::wstring &argumentos, HANDLE in, HANDLE 
 // comes from entrada (NULL: NUL); its standard output goes to saida, appended to as ">>"
 // does (criacao OPEN_ALWAYS) or emptied first as ">" does (CREATE_ALWAYS), or to NUL; its
 // standard error is kept in erros.
-static DWORD converte_largo(const std::wstring &argumentos, const char *entrada = NULL, const char *saida = NULL,
-                            DWORD criacao = OPEN_ALWAYS) {
+static DWORD converte_largo(const std::wstring &argumentos, const char *entrada = NULL,
+                            const char *saida = NULL, DWORD criacao = OPEN_ALWAYS) {
   HANDLE in = CreateFileA(entrada ? entrada : "NUL", GENERIC_READ, PARTILHA, &herda, OPEN_EXISTING, 0, NULL);
   HANDLE out = CreateFileA(saida ? saida : "NUL", GENERIC_WRITE, PARTILHA, &herda, criacao, 0, NULL);
   HANDLE err = CreateFileA(ARQUIVO_ERROS, GENERIC_WRITE, PARTILHA, &herda, CREATE_ALWAYS, 0, NULL);
@@ -101,7 +93,8 @@ static DWORD converte_largo(const std::wstring &argumentos, const char *entrada 
   CloseHandle(err);
   if (!le_arquivo(ARQUIVO_ERROS, &erros)) FALHA("não li %s", ARQUIVO_ERROS);
   DeleteFileA(ARQUIVO_ERROS);
-  anota("converte_prom.exe %s -> %lu %s", estreito(argumentos).c_str(), (unsigned long)codigo, erros.c_str());
+  anota("converte_prom.exe %s -> %lu %s", legivel_largo(argumentos).c_str(), (unsigned long)codigo,
+        erros.c_str());
   return codigo;
 }
 
@@ -291,7 +284,8 @@ CASO(converte_saida_intocavel) {
 
   VERIFICA(CreateDirectoryA("pasta.bin", NULL));
   VERIFICA_IGUAL((long long)converte("a.hex pasta.bin"), 1LL);
-  VERIFICA_IGUAL(erros, "converte_prom: não foi possível criar \"pasta.bin\": é uma pasta, não um arquivo\r\n");
+  VERIFICA_IGUAL(erros,
+                 "converte_prom: não foi possível criar \"pasta.bin\": é uma pasta, não um arquivo\r\n");
   VERIFICA(GetFileAttributesA("pasta.bin") & FILE_ATTRIBUTE_DIRECTORY);
   VERIFICA(RemoveDirectoryA("pasta.bin"));  // still empty
   VERIFICA_IGUAL(junta(nomes()), junta(antes));
@@ -328,7 +322,8 @@ CASO(converte_causas) {
   const caso casos[] = {
       {"falta.hex lista.bin", "não foi possível abrir \"falta.hex\": o arquivo não existe"},
       {"nao\\falta.hex lista.bin", "não foi possível abrir \"nao\\falta.hex\": a pasta não existe"},
-      {"a.hex\\falta.hex lista.bin", "não foi possível abrir \"a.hex\\falta.hex\": \"a.hex\" não é uma pasta"},
+      {"a.hex\\falta.hex lista.bin",
+       "não foi possível abrir \"a.hex\\falta.hex\": \"a.hex\" não é uma pasta"},
       {"pasta.hex lista.bin", "não foi possível abrir \"pasta.hex\": é uma pasta, não um arquivo"},
       {"a.hex nao\\lista.bin", "não foi possível criar \"nao\\lista.bin\": a pasta não existe"},
       {"a.hex a.hex\\lista.bin", "não foi possível criar \"a.hex\\lista.bin\": \"a.hex\" não é uma pasta"},
@@ -347,7 +342,8 @@ CASO(converte_causas) {
   VERIFICA_IGUAL((long long)converte("--verifica falta.hex"), 1LL);
   VERIFICA_IGUAL(erros, "converte_prom: não foi possível abrir \"falta.hex\": o arquivo não existe\r\n");
   VERIFICA_IGUAL((long long)converte("--verifica pasta.hex"), 1LL);
-  VERIFICA_IGUAL(erros, "converte_prom: não foi possível abrir \"pasta.hex\": é uma pasta, não um arquivo\r\n");
+  VERIFICA_IGUAL(erros,
+                 "converte_prom: não foi possível abrir \"pasta.hex\": é uma pasta, não um arquivo\r\n");
 }
 
 // --- a console as the standard output or error -------------------------------------------
@@ -446,8 +442,8 @@ static DWORD converte_no_console(const std::wstring &argumentos, bool console_sa
   *linhas = linhas_da_tela(tela);
   CloseHandle(nul);
   CloseHandle(tela);
-  anota("converte_prom.exe %s -> %lu, no console:\n%s", estreito(argumentos).c_str(), (unsigned long)codigo,
-        escapa(*linhas).c_str());
+  anota("converte_prom.exe %s -> %lu, no console:\n%s", legivel_largo(argumentos).c_str(),
+        (unsigned long)codigo, escapa(*linhas).c_str());
   return codigo;
 }
 
@@ -495,9 +491,10 @@ CASO(converte_console) {
   // A name that Windows-1252 cannot spell: the console shows the user's own name, a file
   // gets "?" in its place, in the message only.
   VERIFICA_IGUAL((long long)converte_no_console(L"falta\u0141.hex lista.bin", false, &tela), 1LL);
-  VERIFICA_IGUAL(escapa(tela), escapa({L"converte_prom: n\u00e3o foi poss\u00edvel abrir \"falta\u0141.hex\": o arquivo "
-                                       L"n\u00e3o existe",
-                                       L""}));
+  VERIFICA_IGUAL(escapa(tela),
+                 escapa({L"converte_prom: n\u00e3o foi poss\u00edvel abrir \"falta\u0141.hex\": o arquivo "
+                         L"n\u00e3o existe",
+                         L""}));
   VERIFICA_IGUAL((long long)converte_largo(L"falta\u0141.hex lista.bin"), 1LL);
   VERIFICA_IGUAL(erros, "converte_prom: não foi possível abrir \"falta?.hex\": o arquivo não existe\r\n");
 
@@ -533,7 +530,7 @@ CASO(converte_console) {
 // makes them).
 static std::string bytes_largo(const std::wstring &nome) {
   HANDLE h = CreateFileW(nome.c_str(), GENERIC_READ, PARTILHA, NULL, OPEN_EXISTING, 0, NULL);
-  if (h == INVALID_HANDLE_VALUE) FALHA("não consegui abrir %s", estreito(nome).c_str());
+  if (h == INVALID_HANDLE_VALUE) FALHA("não consegui abrir %s", legivel_largo(nome).c_str());
   std::string r;
   char bloco[4096];
   DWORD lidos;
@@ -584,9 +581,9 @@ CASO(converte_nomes_fora_do_1252) {
   VERIFICA_IGUAL(bytes_de("L.bin"), "velho");
   VERIFICA_IGUAL(bytes_de("L.hex"), "velho");
   VERIFICA(!existe("sub\\x.bin"));
-  const std::vector<std::wstring> esperados = {L"L.bin",          L"L.hex",    L"dados.bin", L"in.hex",
-                                               L"ok.bin",         L"sub",      L"sub\uff0fx.bin",
-                                               L"\u0141.bin",     L"\u0141.hex", L"\u0141\u00f3d\u017a.hex"};
+  const std::vector<std::wstring> esperados = {
+      L"L.bin", L"L.hex",          L"dados.bin",  L"in.hex",     L"ok.bin",
+      L"sub",   L"sub\uff0fx.bin", L"\u0141.bin", L"\u0141.hex", L"\u0141\u00f3d\u017a.hex"};
   VERIFICA_IGUAL(escapa(nomes_largos()), escapa(esperados));
 }
 
@@ -595,15 +592,17 @@ CASO(converte_nomes_fora_do_1252) {
 // without carriage returns, in erros.
 static long long converte_do_shell(const std::string &argumentos_e_redirecoes) {
   DeleteFileA("converte.codigo");
-  executa_unix("cd '" + pasta_unix() + "' && \"$WINE\" '" + caminho_unix(pasta_programas()) + "/converte_prom.exe' " +
-               argumentos_e_redirecoes + " 2>converte.erros; echo $? >converte.codigo");
+  executa_unix("cd '" + pasta_unix() + "' && \"$WINE\" '" + caminho_unix(pasta_programas()) +
+               "/converte_prom.exe' " + argumentos_e_redirecoes +
+               " 2>converte.erros; echo $? >converte.codigo");
   std::string codigo;
   if (!le_arquivo("converte.codigo", &codigo) || !le_arquivo("converte.erros", &erros))
     FALHA("converte_prom.exe não deixou o seu código de saída");
   DeleteFileA("converte.codigo");
   DeleteFileA("converte.erros");
   erros.erase(std::remove(erros.begin(), erros.end(), '\r'), erros.end());
-  anota("do shell: converte_prom.exe %s -> %s %s", argumentos_e_redirecoes.c_str(), codigo.c_str(), erros.c_str());
+  anota("do shell: converte_prom.exe %s -> %s %s", argumentos_e_redirecoes.c_str(), codigo.c_str(),
+        erros.c_str());
   return atoll(codigo.c_str());
 }
 
@@ -614,7 +613,8 @@ CASO(converte_redirecionamentos) {
   const std::string mesmo = "converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (";
   const std::string vazia =
       "converte_prom: a SAÍDA (saída padrão) é a própria ENTRADA (\"e.hex\"), que está vazia: talvez um "
-      "redirecionamento \">\" a tenha esvaziado antes de converte_prom começar. Não redirecione a saída para a "
+      "redirecionamento \">\" a tenha esvaziado antes de converte_prom começar. Não redirecione a saída para "
+      "a "
       "ENTRADA: dê outro arquivo como SAÍDA.\n";
   struct caso {
     const char *shell;       // arguments and redirections of a Unix shell; NULL: as cmd.exe starts it
@@ -627,7 +627,8 @@ CASO(converte_redirecionamentos) {
       {"in.hex - >>in.hex", NULL, 1, mesmo + "\"in.hex\" e saída padrão); nada foi alterado.\n", NULL},
       {"- in.hex <in.hex", NULL, 1, mesmo + "entrada padrão e \"in.hex\"); nada foi alterado.\n", NULL},
       {"in.hex - 1<>in.hex", NULL, 1, mesmo + "\"in.hex\" e saída padrão); nada foi alterado.\n", NULL},
-      {"--para-hex in.hex - >>in.hex", NULL, 1, mesmo + "\"in.hex\" e saída padrão); nada foi alterado.\n", NULL},
+      {"--para-hex in.hex - >>in.hex", NULL, 1, mesmo + "\"in.hex\" e saída padrão); nada foi alterado.\n",
+       NULL},
       {"in.hex - >out.bin", NULL, 0, "", "\x3A\x5B"},
       {"e.hex - >e.hex", NULL, 1, vazia, NULL},
       {NULL, "e.hex -", 1, vazia, NULL},
@@ -680,7 +681,8 @@ CASO(converte_pasta_longa) {
       VERIFICA(DeleteFileA(saida.c_str()));
     } else {
       VERIFICA_IGUAL(codigo, 1LL);
-      VERIFICA_IGUAL(erros, "converte_prom: não foi possível criar \"" + saida + "\": o nome é longo demais\r\n");
+      VERIFICA_IGUAL(erros,
+                     "converte_prom: não foi possível criar \"" + saida + "\": o nome é longo demais\r\n");
     }
     anota("pasta de %zu caracteres", c.total);
     VERIFICA(RemoveDirectoryA(pasta.c_str()));  // empty: nothing stayed in it

@@ -89,7 +89,8 @@ CASO(disco_cheio_no_meio_converte) {
     if (c.anterior) escreve_arquivo("para_cheio\\lista.bin", "antigo");
     long long codigo;
     std::string conteudo, erros, lista;
-    if (!no_disco_quase_cheio(exe + " grande.hex 'cheio\\lista.bin' 2>converte.erros", &codigo, &conteudo)) return;
+    if (!no_disco_quase_cheio(exe + " grande.hex 'cheio\\lista.bin' 2>converte.erros", &codigo, &conteudo))
+      return;
     VERIFICA(le_arquivo("converte.erros", &erros));
     VERIFICA_IGUAL(codigo, 1LL);
     VERIFICA_IGUAL(erros, "converte_prom: erro ao gravar \"cheio\\lista.bin\": o disco está cheio\r\n" +

@@ -22,12 +22,14 @@ TEST(Codificacao, Utf16ParaUtf8EDeVolta) {
   const caso casos[] = {
       {{}, ""},
       {{'a', '.', 'h', 'e', 'x'}, "a.hex"},
-      {{0x141, 0xF3, 'd', 0x17A}, "\xC5\x81\xC3\xB3" "d\xC5\xBA"},  // Łódź
-      {{0xFF0F, 0x2215}, "\xEF\xBC\x8F\xE2\x88\x95"},              // full-width solidus, division slash
-      {{0xD83D, 0xDE00}, "\xF0\x9F\x98\x80"},                      // a pair: one character past U+FFFF
-      {{'x', 0xD800, 'y'}, "x\xED\xA0\x80y"},                      // a lone high surrogate
-      {{0xDC00}, "\xED\xB0\x80"},                                  // a lone low one
-      {{0xDC00, 0xD800}, "\xED\xB0\x80\xED\xA0\x80"},              // in the wrong order: two lone ones
+      {{0x141, 0xF3, 'd', 0x17A},
+       "\xC5\x81\xC3\xB3"
+       "d\xC5\xBA"},                                   // Łódź
+      {{0xFF0F, 0x2215}, "\xEF\xBC\x8F\xE2\x88\x95"},  // full-width solidus, division slash
+      {{0xD83D, 0xDE00}, "\xF0\x9F\x98\x80"},          // a pair: one character past U+FFFF
+      {{'x', 0xD800, 'y'}, "x\xED\xA0\x80y"},          // a lone high surrogate
+      {{0xDC00}, "\xED\xB0\x80"},                      // a lone low one
+      {{0xDC00, 0xD800}, "\xED\xB0\x80\xED\xA0\x80"},  // in the wrong order: two lone ones
   };
   for (const caso &c : casos) {
     EXPECT_EQ(para_utf8(c.largo), c.utf8);
@@ -65,12 +67,20 @@ TEST(Codificacao, Utf8Para1252) {
   };
   const caso casos[] = {
       {"n\xC3\xA3o foi poss\xC3\xADvel", "n\xE3o foi poss\xEDvel"},
-      {"\xE2\x82\xAC 5, \xC5\x92, \xE2\x80\x9C" "a\xE2\x80\x9D", "\x80 5, \x8C, \x93" "a\x94"},  // € Œ “ ”
-      {"\xC5\x81\xC3\xB3" "d\xC5\xBA.hex", "?\xF3" "d?.hex"},                                  // Łódź
+      {"\xE2\x82\xAC 5, \xC5\x92, \xE2\x80\x9C"
+       "a\xE2\x80\x9D",
+       "\x80 5, \x8C, \x93"
+       "a\x94"},  // € Œ “ ”
+      {"\xC5\x81\xC3\xB3"
+       "d\xC5\xBA.hex",
+       "?\xF3"
+       "d?.hex"},  // Łódź
       {"sub\xEF\xBC\x8Fx", "sub?x"},
       {"\xF0\x9F\x98\x80!", "?!"},
-      {"\xED\xA0\x80", "?"},         // a lone surrogate
-      {"a\xFF" "b", "a?b"},          // a byte that is not UTF-8
+      {"\xED\xA0\x80", "?"},  // a lone surrogate
+      {"a\xFF"
+       "b",
+       "a?b"},                        // a byte that is not UTF-8
       {"\xC2\x81\xC2\x80", "\x81?"},  // U+0081 has byte 0x81; U+0080 is no character of the code page
   };
   for (const caso &c : casos) {

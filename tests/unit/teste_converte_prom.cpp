@@ -241,7 +241,8 @@ TEST_F(ConverteProm, ArgumentosErrados) {
   escreve("a.hex", "3A");
   for (const caso &c : casos) {
     EXPECT_EQ(executa(c.argumentos), 2) << c.argumentos;
-    EXPECT_EQ(erros, std::string("converte_prom: ") + c.erro + "\nPara ver como usar: converte_prom --ajuda\n")
+    EXPECT_EQ(erros,
+              std::string("converte_prom: ") + c.erro + "\nPara ver como usar: converte_prom --ajuda\n")
         << c.argumentos;
     EXPECT_EQ(saida, "") << c.argumentos;
     EXPECT_EQ(nomes(), std::vector<std::string>{"a.hex"}) << c.argumentos;
@@ -470,8 +471,10 @@ TEST_F(ConverteProm, Verifica) {
 TEST_F(ConverteProm, VerificaDaDemonstracaoComOZlib) {
   const std::string demo = pasta + "/demo";
   std::string resumo;
-  ASSERT_EQ(system(("python3 '" FONTES "/demo/gera_demo.py' '" + demo + "' --resumo >'" + pasta + "/resumo'").c_str()),
-            0);
+  ASSERT_EQ(
+      system(
+          ("python3 '" FONTES "/demo/gera_demo.py' '" + demo + "' --resumo >'" + pasta + "/resumo'").c_str()),
+      0);
   ASSERT_TRUE(le("resumo", &resumo));
   const std::string linha = "uart_serial.hex: 61440 bytes, CRC-32 0DB36A57\n";
   ASSERT_NE(resumo.find(linha), std::string::npos) << resumo;
@@ -613,8 +616,10 @@ TEST_F(ConverteProm, FalhaNoMeioDeixaASaidaAnterior) {
       "erro de leitura em entrada padrão: erro " + std::to_string(EAGAIN) + " do sistema";
   const std::string limite = "erro ao gravar \"lista.bin\": erro " + std::to_string(EFBIG) + " do sistema";
   const caso casos[] = {
-      {PIPE_SEM_FIM, "", seco}, {PIPE_SEM_FIM, "--para-hex", seco},
-      {LIMITE, "", limite},     {LIMITE, "--para-hex", limite},
+      {PIPE_SEM_FIM, "", seco},
+      {PIPE_SEM_FIM, "--para-hex", seco},
+      {LIMITE, "", limite},
+      {LIMITE, "--para-hex", limite},
   };
   for (const caso &c : casos) {
     for (bool anterior : {true, false}) {
@@ -689,14 +694,16 @@ TEST_F(ConverteProm, SaidaQueNaoSePodeSubstituir) {
   };
   const caso casos[] = {
       {"somente.bin",
-       "não é possível substituir \"somente.bin\": o arquivo está protegido contra escrita; nada foi alterado.",
-       usuario, true},
-      {"fechada/lista.bin",
-       "não é possível substituir \"fechada/lista.bin\": a pasta \"fechada\" não permite criar arquivos; nada foi "
+       "não é possível substituir \"somente.bin\": o arquivo está protegido contra escrita; nada foi "
        "alterado.",
        usuario, true},
-      {"imutavel.bin", "não é possível substituir \"imutavel.bin\": o acesso foi negado; nada foi alterado.", 0,
-       imutavel},
+      {"fechada/lista.bin",
+       "não é possível substituir \"fechada/lista.bin\": a pasta \"fechada\" não permite criar arquivos; "
+       "nada foi "
+       "alterado.",
+       usuario, true},
+      {"imutavel.bin", "não é possível substituir \"imutavel.bin\": o acesso foi negado; nada foi alterado.",
+       0, imutavel},
       {"pasta.bin", "não foi possível criar \"pasta.bin\": é uma pasta, não um arquivo", 0, true},
   };
   const std::vector<std::string> antes = nomes();
@@ -831,10 +838,11 @@ TEST_F(ConverteProm, SaidaPadraoQueEsvaziouAEntrada) {
   for (const caso &c : casos) {
     escreve("e.hex", "3A5B");
     EXPECT_EQ(executa(c.argumentos), 1) << c.argumentos;
-    EXPECT_EQ(erros, std::string("converte_prom: a SAÍDA (") + c.saida +
-                         ") é a própria ENTRADA (\"e.hex\"), que está vazia: talvez um redirecionamento \">\" a "
-                         "tenha esvaziado antes de converte_prom começar. Não redirecione a saída para a "
-                         "ENTRADA: dê outro arquivo como SAÍDA.\n")
+    EXPECT_EQ(erros,
+              std::string("converte_prom: a SAÍDA (") + c.saida +
+                  ") é a própria ENTRADA (\"e.hex\"), que está vazia: talvez um redirecionamento \">\" a "
+                  "tenha esvaziado antes de converte_prom começar. Não redirecione a saída para a "
+                  "ENTRADA: dê outro arquivo como SAÍDA.\n")
         << c.argumentos;
     EXPECT_EQ(nomes(), std::vector<std::string>{"e.hex"});
   }
@@ -856,10 +864,8 @@ TEST_F(ConverteProm, GrupoDeArquivoDeOutroDono) {
     mode_t novomodo;
   };
   const caso casos[] = {
-      {1, grupo, 0660, usuario, 0660},
-      {1, grupo, 02770, usuario, 0770},
-      {1, grupo, 04770, usuario, 0770},
-      {usuario, grupo, 02770, usuario, 02770},
+      {1, grupo, 0660, usuario, 0660},           {1, grupo, 02770, usuario, 0770},
+      {1, grupo, 04770, usuario, 0770},          {usuario, grupo, 02770, usuario, 02770},
       {usuario, usuario, 04755, usuario, 04755},
   };
   escreve("a.hex", "0102");

@@ -31,18 +31,18 @@ static F real(const char *nome) {
 }
 
 // Each call reaches the system first, then the link is swapped.
-#define COM_MODO(nome, ...)                                                          \
-  extern "C" int nome(__VA_ARGS__, int flags, ...) {                                 \
-    mode_t modo = 0;                                                                 \
-    if (flags & (O_CREAT | O_TMPFILE)) {                                             \
-      va_list a;                                                                     \
-      va_start(a, flags);                                                            \
-      modo = (mode_t)va_arg(a, int);                                                 \
-      va_end(a);                                                                     \
-    }                                                                                \
-    int r = CHAMA_##nome;                                                            \
-    talvez_troque(caminho);                                                          \
-    return r;                                                                        \
+#define COM_MODO(nome, ...)                          \
+  extern "C" int nome(__VA_ARGS__, int flags, ...) { \
+    mode_t modo = 0;                                 \
+    if (flags & (O_CREAT | O_TMPFILE)) {             \
+      va_list a;                                     \
+      va_start(a, flags);                            \
+      modo = (mode_t)va_arg(a, int);                 \
+      va_end(a);                                     \
+    }                                                \
+    int r = CHAMA_##nome;                            \
+    talvez_troque(caminho);                          \
+    return r;                                        \
   }
 #define CHAMA_open real<int (*)(const char *, int, ...)>("open")(caminho, flags, modo)
 #define CHAMA_open64 real<int (*)(const char *, int, ...)>("open64")(caminho, flags, modo)
@@ -53,11 +53,11 @@ COM_MODO(open64, const char *caminho)
 COM_MODO(openat, int pasta, const char *caminho)
 COM_MODO(openat64, int pasta, const char *caminho)
 
-#define SIMPLES(tipo, nome, parametros, argumentos)                  \
-  extern "C" tipo nome parametros {                                   \
-    tipo r = real<tipo(*) parametros>(#nome) argumentos;              \
-    talvez_troque(caminho);                                           \
-    return r;                                                         \
+#define SIMPLES(tipo, nome, parametros, argumentos)      \
+  extern "C" tipo nome parametros {                      \
+    tipo r = real<tipo(*) parametros>(#nome) argumentos; \
+    talvez_troque(caminho);                              \
+    return r;                                            \
   }
 SIMPLES(int, stat, (const char *caminho, struct stat *s), (caminho, s))
 SIMPLES(int, lstat, (const char *caminho, struct stat *s), (caminho, s))

@@ -42,13 +42,13 @@ void fecha_entrada(FILE *arquivo);
 // Opens the output, "-" for standard output, against the input that entrada reads. Nothing
 // is written and nothing is truncated before the check of what was opened.
 enum {
-  SAIDA_ABERTA,          // fluxo_saida() takes the bytes
-  SAIDA_E_ENTRADA,       // the output is the input's own file: nothing opened for writing
-  SAIDA_E_ENTRADA_VAZIA, // the same, reached as standard output (or a link to it), and empty
-  SAIDA_INCERTA,         // a file whose identity cannot be read: refused
-  SAIDA_NAO_CRIADA,      // there was no output and none could be made (causa)
-  SAIDA_INTOCAVEL,       // the output exists and cannot be replaced (causa); nothing changed
-  SAIDA_MUDOU            // the name stood for another file once looked at again
+  SAIDA_ABERTA,           // fluxo_saida() takes the bytes
+  SAIDA_E_ENTRADA,        // the output is the input's own file: nothing opened for writing
+  SAIDA_E_ENTRADA_VAZIA,  // the same, reached as standard output (or a link to it), and empty
+  SAIDA_INCERTA,          // a file whose identity cannot be read: refused
+  SAIDA_NAO_CRIADA,       // there was no output and none could be made (causa)
+  SAIDA_INTOCAVEL,        // the output exists and cannot be replaced (causa); nothing changed
+  SAIDA_MUDOU             // the name stood for another file once looked at again
 };
 int abre_saida(const char *nome, FILE *entrada);
 FILE *fluxo_saida(void);

@@ -65,7 +65,7 @@ static bool por_arquivo(const char *nome) {
     struct stat info;
     if (stat(parte, &info) != 0) return false;
     if (!S_ISDIR(info.st_mode)) {
-      snprintf(causa, sizeof causa, "\"%s\" não é uma pasta", parte);
+      causa_nao_e_pasta(parte, causa, sizeof causa);
       return true;
     }
   }
@@ -75,17 +75,6 @@ static bool por_arquivo(const char *nome) {
 static void causa_sistema(int erro, const char *nome, bool gravando) {
   if (erro == ENOTDIR && nome && por_arquivo(nome)) return;
   causa_errno(erro, alvo_de(nome, gravando), causa, sizeof causa);
-}
-
-// The folder of nome refused a new file: a writable output is replaced through a new file
-// beside it, so the folder is what stands in the way.
-static void causa_da_pasta(const char *nome) {
-  const char *barra = strrchr(nome, '/');
-  if (!barra)
-    snprintf(causa, sizeof causa, "a pasta de trabalho não permite criar arquivos");
-  else
-    snprintf(causa, sizeof causa, "a pasta \"%.*s\" não permite criar arquivos", barra == nome ? 1 : (int)(barra - nome),
-             nome);
 }
 
 void causa_da_leitura(void) { causa_sistema(errno, NULL, false); }
@@ -171,7 +160,15 @@ void fecha_entrada(FILE *arquivo) {
 
 // --- the output --------------------------------------------------------------------------
 
-static bool mesmo(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+static bool mesmo(const struct stat &a, const struct stat &b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True when final, looked at without following a link, is the very file that was opened
+// and checked; its record in *info.
+static bool final_e_o_checado(struct stat *info) {
+  return lstat(final, info) == 0 && S_ISREG(info->st_mode) && mesmo(*info, checado);
+}
 
 // Where an opened output that is the input's own file leads. Reached as standard output,
 // or through a link to an open file, an empty one may have been emptied by ">".
@@ -201,7 +198,8 @@ static bool resolve(const char *nome, bool *magico) {
     if (!S_ISLNK(info.st_mode)) return true;
     char pasta[PATH_MAX];
     struct statfs sistema;
-    if (pasta_de(final, pasta, sizeof pasta) && statfs(pasta, &sistema) == 0 && sistema.f_type == PROC_SUPER_MAGIC) {
+    if (pasta_de(final, pasta, sizeof pasta) && statfs(pasta, &sistema) == 0 &&
+        sistema.f_type == PROC_SUPER_MAGIC) {
       *magico = true;
       return true;
     }
@@ -212,8 +210,7 @@ static bool resolve(const char *nome, bool *magico) {
       causa_sistema(errno, NULL, true);
       return false;
     }
-    const char *barra = strrchr(final, '/');
-    size_t inicio = alvo[0] == '/' || !barra ? 0 : (size_t)(barra - final + 1);
+    size_t inicio = alvo[0] == '/' ? 0 : tamanho_da_pasta(final);
     if ((size_t)tamanho >= sizeof alvo || inicio + (size_t)tamanho >= sizeof final) {
       causa_errno(ENAMETOOLONG, ALVO_ARQUIVO, causa, sizeof causa);
       return false;
@@ -232,8 +229,7 @@ static bool resolve(const char *nome, bool *magico) {
 // that the umask leaves, as any file made by open.
 static bool cria_temporario(bool substitui) {
   static const char modelo[] = ".converte_prom-XXXXXX";
-  const char *barra = strrchr(final, '/');
-  size_t pasta = barra ? (size_t)(barra - final + 1) : 0;
+  size_t pasta = tamanho_da_pasta(final);
   if (pasta + sizeof modelo > sizeof temporario) {
     causa_errno(ENAMETOOLONG, ALVO_ARQUIVO, causa, sizeof causa);
     return false;
@@ -245,8 +241,9 @@ static bool cria_temporario(bool substitui) {
   if (descritor >= 0) temporario_existe = 1;
   segura_sinais(false);
   if (descritor < 0) {
+    // A writable output is replaced through a new file beside it: the folder refused it.
     if (errno == EACCES || errno == EPERM)
-      causa_da_pasta(final);
+      causa_pasta_fechada(final, causa, sizeof causa);
     else
       causa_sistema(errno, final, true);
     return false;
@@ -255,7 +252,7 @@ static bool cria_temporario(bool substitui) {
     modofinal = checado.st_mode & 07777;
     if (fchown(descritor, checado.st_uid, checado.st_gid) != 0) {
       // Not the owner: the group alone, if this user may give it.
-      modofinal &= (mode_t)~(S_ISUID | S_ISGID);
+      modofinal &= (mode_t) ~(S_ISUID | S_ISGID);
       if (fchown(descritor, (uid_t)-1, checado.st_gid) != 0) modofinal &= (mode_t)~S_ISGID;
     }
   } else {
@@ -294,7 +291,8 @@ int abre_saida(const char *nome, FILE *entrada) {
   temporario[0] = 0;
 
   if (strcmp(nome, "-") == 0) {
-    if (fstat(STDOUT_FILENO, &checado) == 0 && entradaregular && S_ISREG(checado.st_mode) && mesmo(checado, lida))
+    if (fstat(STDOUT_FILENO, &checado) == 0 && entradaregular && S_ISREG(checado.st_mode) &&
+        mesmo(checado, lida))
       return como_entrada(checado, true);
     destino = DESTINO_NO_LUGAR;
     fluxo = stdout;
@@ -310,7 +308,7 @@ int abre_saida(const char *nome, FILE *entrada) {
     struct stat info;
     // Something other than a folder stands there: it cannot be replaced.
     return erro != EISDIR && lstat(nome, &info) == 0 && !S_ISDIR(info.st_mode) ? SAIDA_INTOCAVEL
-                                                                              : SAIDA_NAO_CRIADA;
+                                                                               : SAIDA_NAO_CRIADA;
   }
   if (fstat(descritor, &checado) != 0) {
     causa_sistema(errno, NULL, true);
@@ -346,7 +344,7 @@ int abre_saida(const char *nome, FILE *entrada) {
   close(descritor);
   // The name that the links end at must be the very file that was opened.
   struct stat info;
-  if (lstat(final, &info) != 0 || !S_ISREG(info.st_mode) || !mesmo(info, checado)) return SAIDA_MUDOU;
+  if (!final_e_o_checado(&info)) return SAIDA_MUDOU;
   destino = DESTINO_SUBSTITUIDO;
   return cria_temporario(true) ? SAIDA_ABERTA : SAIDA_INTOCAVEL;
 }
@@ -356,10 +354,12 @@ int destino_saida(void) { return destino; }
 unsigned long outros_nomes(void) { return outros; }
 const char *nome_temporario(void) { return temporario; }
 
-// Renames the temporary file to final where no file is: with RENAME_NOREPLACE, or else as
-// a hard link, which fails on an existing name too; a file system without either gets a
-// plain rename. EEXIST: another file took the name meanwhile.
-static int poe_no_lugar_novo(void) {
+// Puts the temporary file in final's place and returns 0, or the errno of the failure. A
+// replaced file is renamed over; a new one takes final only where no file is: with
+// RENAME_NOREPLACE, or else as a hard link, which fails on an existing name too; a file
+// system without either gets a plain rename. EEXIST: another file took the name meanwhile.
+static int poe_no_lugar(void) {
+  if (destino == DESTINO_SUBSTITUIDO) return rename(temporario, final) == 0 ? 0 : errno;
 #ifdef RENAME_NOREPLACE
   if (renameat2(AT_FDCWD, temporario, AT_FDCWD, final, RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
@@ -373,15 +373,9 @@ static int poe_no_lugar_novo(void) {
 }
 
 int conclui_saida(void) {
-  if (destino == DESTINO_NO_LUGAR) {
-    if (fluxo == stdout) return CONCLUSAO_FEITA;
-    int r = fclose(fluxo);
-    fluxo = NULL;
-    if (r == 0) return CONCLUSAO_FEITA;
-    causa_da_gravacao();
-    return CONCLUSAO_FALHOU_GRAVACAO;
-  }
-  if (fchmod(fileno(fluxo), modofinal) != 0) {
+  if (fluxo == stdout) return CONCLUSAO_FEITA;
+  // The mode once the last byte is written (cria_temporario says why).
+  if (destino != DESTINO_NO_LUGAR && fchmod(fileno(fluxo), modofinal) != 0) {
     causa_da_gravacao();
     return CONCLUSAO_FALHOU_GRAVACAO;
   }
@@ -391,26 +385,18 @@ int conclui_saida(void) {
     causa_da_gravacao();
     return CONCLUSAO_FALHOU_GRAVACAO;
   }
-  int erro = 0;
+  if (destino == DESTINO_NO_LUGAR) return CONCLUSAO_FEITA;
   if (destino == DESTINO_SUBSTITUIDO) {
-    // Still the file that was checked, looked at without following a link.
     struct stat info;
-    if (lstat(final, &info) != 0 || !S_ISREG(info.st_mode) || !mesmo(info, checado)) return CONCLUSAO_MUDOU;
+    if (!final_e_o_checado(&info)) return CONCLUSAO_MUDOU;
     outros = info.st_nlink > 1 ? (unsigned long)info.st_nlink - 1 : 0;
-    segura_sinais(true);
-    if (rename(temporario, final) == 0)
-      temporario_existe = 0;
-    else
-      erro = errno;
-    segura_sinais(false);
-  } else {
-    segura_sinais(true);
-    erro = poe_no_lugar_novo();
-    if (erro == 0) temporario_existe = 0;
-    segura_sinais(false);
-    if (erro == EEXIST) return CONCLUSAO_MUDOU;
   }
+  segura_sinais(true);
+  int erro = poe_no_lugar();
+  if (erro == 0) temporario_existe = 0;
+  segura_sinais(false);
   if (erro == 0) return CONCLUSAO_FEITA;
+  if (erro == EEXIST && destino == DESTINO_NOVO) return CONCLUSAO_MUDOU;
   causa_sistema(erro, final, true);
   return CONCLUSAO_FALHOU_TROCA;
 }

@@ -45,7 +45,8 @@ static uint16_t unidades[MAXIMO_NOME];
 
 // The UTF-16 form of a UTF-8 name, exact both ways. False when it does not fit.
 static bool para_largo(const char *nome, wchar_t *largo, size_t tamanho) {
-  long n = utf8_para_utf16(nome, strlen(nome), unidades, tamanho < (size_t)MAXIMO_NOME ? tamanho : (size_t)MAXIMO_NOME);
+  long n = utf8_para_utf16(nome, strlen(nome), unidades,
+                           tamanho < (size_t)MAXIMO_NOME ? tamanho : (size_t)MAXIMO_NOME);
   if (n < 0) return false;
   for (long i = 0; i <= n; i++) largo[i] = (wchar_t)unidades[i];
   return true;
@@ -67,7 +68,8 @@ static bool por_arquivo(const char *nome) {
   static char parte[4 * MAXIMO_NOME];
   static wchar_t largo[MAXIMO_NOME];
   for (size_t i = 1; nome[i] && i < sizeof parte; i++) {
-    if ((nome[i] != '\\' && nome[i] != '/') || nome[i - 1] == '\\' || nome[i - 1] == '/' || nome[i - 1] == ':')
+    if ((nome[i] != '\\' && nome[i] != '/') || nome[i - 1] == '\\' || nome[i - 1] == '/' ||
+        nome[i - 1] == ':')
       continue;
     memcpy(parte, nome, i);
     parte[i] = 0;
@@ -75,7 +77,7 @@ static bool por_arquivo(const char *nome) {
     DWORD atributos = GetFileAttributesW(largo);
     if (atributos == INVALID_FILE_ATTRIBUTES) return false;
     if (!(atributos & FILE_ATTRIBUTE_DIRECTORY)) {
-      snprintf(causa, sizeof causa, "\"%s\" não é uma pasta", parte);
+      causa_nao_e_pasta(parte, causa, sizeof causa);
       return true;
     }
   }
@@ -88,26 +90,13 @@ static void causa_sistema(DWORD codigo, const wchar_t *nome, bool gravando) {
 
 // The same, for a failure on a name given in UTF-8 (nome) and opened in UTF-16 (largo).
 static void causa_do_nome(DWORD codigo, const char *nome, const wchar_t *largo, bool gravando) {
-  bool caminho = codigo == ERROR_PATH_NOT_FOUND || codigo == ERROR_FILE_NOT_FOUND || codigo == ERROR_DIRECTORY ||
-                 codigo == ERROR_INVALID_NAME;
+  bool caminho = codigo == ERROR_PATH_NOT_FOUND || codigo == ERROR_FILE_NOT_FOUND ||
+                 codigo == ERROR_DIRECTORY || codigo == ERROR_INVALID_NAME;
   if (caminho && nome && por_arquivo(nome)) return;
   causa_sistema(codigo, largo, gravando);
 }
 
 static void causa_da_saida(DWORD codigo) { causa_do_nome(codigo, nomesaida, final, true); }
-
-// The folder of the output refused a new file: a writable output is replaced through a new
-// file beside it, so the folder is what stands in the way.
-static void causa_da_pasta(void) {
-  const char *barra = NULL;
-  for (const char *p = nomesaida; *p; p++)
-    if (*p == '\\' || *p == '/' || *p == ':') barra = p;
-  if (!barra)
-    snprintf(causa, sizeof causa, "a pasta de trabalho não permite criar arquivos");
-  else
-    snprintf(causa, sizeof causa, "a pasta \"%.*s\" não permite criar arquivos",
-             barra == nomesaida || *barra == ':' ? (int)(barra - nomesaida) + 1 : (int)(barra - nomesaida), nomesaida);
-}
 
 void causa_da_leitura(void) { causa_do_fluxo(NULL, false, causa, sizeof causa); }
 
@@ -171,7 +160,8 @@ static identidade identidade_de(HANDLE h) {
   }
   id.tipo = ILEGIVEL;
   HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-  consulta_arquivo consulta = ntdll ? (consulta_arquivo)(void *)GetProcAddress(ntdll, "NtQueryInformationFile") : NULL;
+  consulta_arquivo consulta =
+      ntdll ? (consulta_arquivo)(void *)GetProcAddress(ntdll, "NtQueryInformationFile") : NULL;
   estado_es estado;
   info_interna interna;
   info_padrao padrao;
@@ -242,8 +232,9 @@ extern "C" int wmain(int argc, wchar_t **argv) {
   for (int i = 0; i < argc; i++) {
     size_t n = wcslen(argv[i]);
     for (size_t k = 0; k < n && k < (size_t)MAXIMO_NOME; k++) unidades[k] = (uint16_t)argv[i][k];
-    long feito = n < (size_t)MAXIMO_NOME ? utf16_para_utf8(unidades, n, textoargumentos + usado, sizeof textoargumentos - usado)
-                                 : -1;
+    long feito = n < (size_t)MAXIMO_NOME
+                     ? utf16_para_utf8(unidades, n, textoargumentos + usado, sizeof textoargumentos - usado)
+                     : -1;
     if (feito < 0) return 2;  // more than a command line can hold
     argumentos[i] = textoargumentos + usado;
     usado += (size_t)feito + 1;
@@ -346,14 +337,6 @@ static int como_entrada(const identidade &saida, bool redirecionada) {
   return redirecionada && saida.tamanho == 0 ? SAIDA_E_ENTRADA_VAZIA : SAIDA_E_ENTRADA;
 }
 
-// The folder part of final, its separator included, or "" for none.
-static size_t tamanho_da_pasta(const wchar_t *nome) {
-  size_t tamanho = 0;
-  for (size_t i = 0; nome[i]; i++)
-    if (nome[i] == L'\\' || nome[i] == L'/' || nome[i] == L':') tamanho = i + 1;
-  return tamanho;
-}
-
 // True when the whole path of nome, as the system completes it, fits the MAX_PATH that the
 // calls without the "\\?\" form take.
 static bool cabe(const wchar_t *nome) {
@@ -367,7 +350,7 @@ static bool cabe(const wchar_t *nome) {
 // name does), where a rename can put it in final's place. It takes the folder's
 // permissions, as any file made there.
 static bool cria_temporario(void) {
-  size_t pasta = tamanho_da_pasta(final);
+  size_t pasta = tamanho_da_pasta_larga(final);
   static const wchar_t prefixo[] = L"cvp";
   enum { DIGITOS = 5 };
   const size_t resto = sizeof prefixo / sizeof prefixo[0] - 1 + DIGITOS + 4 + 1;
@@ -400,8 +383,9 @@ static bool cria_temporario(void) {
     if (h != INVALID_HANDLE_VALUE) temporario_existe = true;
     LeaveCriticalSection(&guarda);
     if (h == INVALID_HANDLE_VALUE && erro != ERROR_FILE_EXISTS && erro != ERROR_ALREADY_EXISTS) {
+      // A writable output is replaced through a new file beside it: the folder refused it.
       if (erro == ERROR_ACCESS_DENIED && alvo_de_largo(pastasaida, false) == ALVO_PASTA)
-        causa_da_pasta();
+        causa_pasta_fechada(nomesaida, causa, sizeof causa);
       else
         causa_da_saida(erro);
       return false;
@@ -463,7 +447,7 @@ int abre_saida(const char *nome, FILE *entrada) {
     causa_da_saida(erro);
     DWORD atributos = GetFileAttributesW(final);
     return atributos != INVALID_FILE_ATTRIBUTES && !(atributos & FILE_ATTRIBUTE_DIRECTORY) ? SAIDA_INTOCAVEL
-                                                                                         : SAIDA_NAO_CRIADA;
+                                                                                           : SAIDA_NAO_CRIADA;
   }
   identidade saida = identidade_de(h);
   int r = compara(lida, saida);
@@ -498,23 +482,18 @@ unsigned long outros_nomes(void) { return outros; }
 const char *nome_temporario(void) { return temporarioutf8; }
 
 int conclui_saida(void) {
-  if (destino == DESTINO_NO_LUGAR) {
-    if (fluxo == stdout) return CONCLUSAO_FEITA;
-    int r = fclose(fluxo);
-    fluxo = NULL;
-    if (r == 0) return CONCLUSAO_FEITA;
-    causa_da_gravacao();
-    return CONCLUSAO_FALHOU_GRAVACAO;
-  }
+  if (fluxo == stdout) return CONCLUSAO_FEITA;
   int r = fclose(fluxo);
   fluxo = NULL;
   if (r != 0) {
     causa_da_gravacao();
     return CONCLUSAO_FALHOU_GRAVACAO;
   }
+  if (destino == DESTINO_NO_LUGAR) return CONCLUSAO_FEITA;
   // A new output takes no name that another file took meanwhile.
   EnterCriticalSection(&guarda);
-  BOOL movido = MoveFileExW(temporario, final, destino == DESTINO_SUBSTITUIDO ? MOVEFILE_REPLACE_EXISTING : 0);
+  BOOL movido =
+      MoveFileExW(temporario, final, destino == DESTINO_SUBSTITUIDO ? MOVEFILE_REPLACE_EXISTING : 0);
   DWORD erro = GetLastError();
   if (movido) temporario_existe = false;
   LeaveCriticalSection(&guarda);

@@ -3,10 +3,10 @@
 
 // Windows-1252's bytes 0x80 to 0x9F; 0 where the code page has no character (Windows maps
 // those five bytes to the control characters of the same number).
-static const uint16_t ALTOS_1252[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+static const uint16_t ALTOS_1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // The next character of texto from *i on, moving *i past it; -1 for bytes that are not a
 // character's form (*i then moves by one byte). Lone surrogates are let through: they are
@@ -66,7 +66,8 @@ long utf16_para_utf8(const uint16_t *largo, size_t n, char *destino, size_t tama
       bytes[2] = (unsigned char)(0x80 | (c & 0x3F)), k = 3;
     } else {
       bytes[0] = (unsigned char)(0xF0 | c >> 18), bytes[1] = (unsigned char)(0x80 | (c >> 12 & 0x3F));
-      bytes[2] = (unsigned char)(0x80 | (c >> 6 & 0x3F)), bytes[3] = (unsigned char)(0x80 | (c & 0x3F)), k = 4;
+      bytes[2] = (unsigned char)(0x80 | (c >> 6 & 0x3F)), bytes[3] = (unsigned char)(0x80 | (c & 0x3F)),
+      k = 4;
     }
     if (tamanho - feito <= k) return -1;
     for (size_t j = 0; j < k; j++) destino[feito++] = (char)bytes[j];

@@ -102,6 +102,14 @@ static bool padrao_aberto(const char *entrada, const char *saida) {
   return true;
 }
 
+// Opens an input, or says why it could not be opened (nome is how messages show it).
+static FILE *abre_ou_diz(const char *argumento, const char *nome) {
+  limpa_erros();
+  FILE *arquivo = vazio(argumento) ? NULL : abre_entrada(argumento);
+  if (!arquivo) mensagem(stderr, "converte_prom: não foi possível abrir %s: %s\n", nome, causa);
+  return arquivo;
+}
+
 // --- --verifica ------------------------------------------------------------------------
 
 // How a byte that is not a digit looks, for the message of --verifica.
@@ -131,12 +139,8 @@ static void descreve_byte(int c, char *descricao, size_t tamanho) {
 static bool verifica_arquivo(const char *argumento) {
   const char *nome = cita(argumento, "entrada padrão", citadaentrada);
   if (!padrao_aberto(argumento, NULL)) return false;
-  limpa_erros();
-  FILE *arq = vazio(argumento) ? NULL : abre_entrada(argumento);
-  if (!arq) {
-    mensagem(stderr, "converte_prom: não foi possível abrir %s: %s\n", nome, causa);
-    return false;
-  }
+  FILE *arq = abre_ou_diz(argumento, nome);
+  if (!arq) return false;
   setvbuf(arq, bufentrada, _IOFBF, sizeof bufentrada);
 
   unsigned long long posicao;
@@ -214,7 +218,8 @@ static void recusa_saida(int motivo, const char *nomeentrada, const char *nomesa
       mensagem(stderr, "converte_prom: não foi possível criar %s: %s\n", nomesaida, causa);
       return;
     case SAIDA_INTOCAVEL:
-      mensagem(stderr, "converte_prom: não é possível substituir %s: %s; nada foi alterado.\n", nomesaida, causa);
+      mensagem(stderr, "converte_prom: não é possível substituir %s: %s; nada foi alterado.\n", nomesaida,
+               causa);
       return;
     case SAIDA_MUDOU:
       mensagem(stderr,
@@ -263,12 +268,8 @@ static int converte(const char *argentrada, const char *argsaida, bool parahex) 
   const char *nomesaida = cita(argsaida, "saída padrão", citadasaida);
   if (!padrao_aberto(argentrada, argsaida)) return 1;
 
-  limpa_erros();
-  FILE *arq1 = vazio(argentrada) ? NULL : abre_entrada(argentrada);
-  if (!arq1) {
-    mensagem(stderr, "converte_prom: não foi possível abrir %s: %s\n", nomeentrada, causa);
-    return 1;
-  }
+  FILE *arq1 = abre_ou_diz(argentrada, nomeentrada);
+  if (!arq1) return 1;
 
   limpa_erros();
   int aberta = vazio(argsaida) ? SAIDA_NAO_CRIADA : abre_saida(argsaida, arq1);
@@ -329,8 +330,7 @@ static int converte(const char *argentrada, const char *argsaida, bool parahex) 
                    "alterado.\n",
                    nomesaida);
         else
-          mensagem(stderr,
-                   "converte_prom: outro programa criou %s durante a conversão; nada foi alterado.\n",
+          mensagem(stderr, "converte_prom: outro programa criou %s durante a conversão; nada foi alterado.\n",
                    nomesaida);
         break;
     }
@@ -365,10 +365,6 @@ static int errado(const char *o_que, const char *argumento) {
   return 2;
 }
 
-// The names of the command line, in nomes (argv's own pointers), after the option if any:
-// "--" ends the options, so that a name may then begin with "-".
-static char **nomes;
-
 int comando(int argc, char **argv) {
   int modo = CONVERTER, primeiro = 1;
   if (argc > 1 && e_opcao(argv[1]) && strcmp(argv[1], "--") != 0) {
@@ -376,7 +372,9 @@ int comando(int argc, char **argv) {
     if (modo == DESCONHECIDA) return errado("opção desconhecida", argv[1]);
     primeiro = 2;
   }
-  nomes = argv + primeiro;
+  // The names after the option, gathered in argv's own slots: "--" ends the options, so
+  // that a name may then begin with "-".
+  char **nomes = argv + primeiro;
   int quantos = 0;
   bool fimdasopcoes = false;
   for (int i = primeiro; i < argc; i++) {
