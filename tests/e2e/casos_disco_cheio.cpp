@@ -19,9 +19,9 @@
 // the working directory is a tmpfs that holds what "para_cheio" held and then has 40 KB left:
 // less than one stream buffer (64 KB), but not none, so that a write is cut short rather
 // than refused. comando's exit code goes to *codigo; the names left in the tmpfs, which goes
-// with the namespace, to *conteudo. False, with the reason noted, when no namespace can be
-// had.
-static bool no_disco_quase_cheio(const std::string &comando, long long *codigo, std::string *conteudo) {
+// with the namespace, to *conteudo. Where no namespace can be had, the case is skipped
+// with the reason.
+static void no_disco_quase_cheio(const std::string &comando, long long *codigo, std::string *conteudo) {
   const std::string script =
       "set -e\n"
       "mkdir -p cheio\n"
@@ -61,15 +61,13 @@ static bool no_disco_quase_cheio(const std::string &comando, long long *codigo, 
   std::string motivo, fim, texto;
   if (!le_arquivo("ns.fim", &fim)) {
     le_arquivo("ns.motivo", &motivo);
-    anota("sem namespace de montagem aqui (%s): o caso fica de fora", motivo.c_str());
-    return false;
+    PULA("sem namespace de montagem em que um tmpfs se monte (%s)", motivo.c_str());
   }
   if (le_arquivo("ns.log", &texto) && !texto.empty()) anota("o namespace disse: %s", texto.c_str());
   if (atoll(fim.c_str()) != 0 || !le_arquivo("ns.codigo", &texto) || !le_arquivo("ns.conteudo", conteudo))
     FALHA("o namespace de montagem falhou (código %s)", fim.c_str());
   if (!existe("ns.servidor_proprio")) FALHA("o Wine do namespace não teve um wineserver próprio");
   *codigo = atoll(texto.c_str());
-  return true;
 }
 
 // converte_prom.exe writes into the nearly full tmpfs, with and without an earlier output
@@ -89,8 +87,7 @@ CASO(disco_cheio_no_meio_converte) {
     if (c.anterior) escreve_arquivo("para_cheio\\lista.bin", "antigo");
     long long codigo;
     std::string conteudo, erros, lista;
-    if (!no_disco_quase_cheio(exe + " grande.hex 'cheio\\lista.bin' 2>converte.erros", &codigo, &conteudo))
-      return;
+    no_disco_quase_cheio(exe + " grande.hex 'cheio\\lista.bin' 2>converte.erros", &codigo, &conteudo);
     VERIFICA(le_arquivo("converte.erros", &erros));
     VERIFICA_IGUAL(codigo, 1LL);
     VERIFICA_IGUAL(erros, "converte_prom: erro ao gravar \"cheio\\lista.bin\": o disco está cheio\r\n" +
@@ -115,10 +112,9 @@ CASO(disco_cheio_no_meio_envio) {
   const std::string driver = "\"$WINE\" '" + caminho_unix(pasta_programas()) + "/driver_e2e.exe'";
   long long codigo;
   std::string conteudo, registro;
-  if (!no_disco_quase_cheio("cd cheio && " + driver + " disco_cheio_no_meio_dentro '" + pasta_programas() +
-                                "' >../dentro.log 2>&1",
-                            &codigo, &conteudo))
-    return;
+  no_disco_quase_cheio("cd cheio && " + driver + " disco_cheio_no_meio_dentro '" + pasta_programas() +
+                           "' >../dentro.log 2>&1",
+                       &codigo, &conteudo);
   le_arquivo("dentro.log", &registro);
   anota("o driver de dentro:\n%s", registro.c_str());
   VERIFICA_IGUAL(codigo, 0LL);

@@ -39,6 +39,18 @@ void falha(const char *arquivo, int linha, const char *formato, ...) {
   ExitProcess(1);
 }
 
+void pula(const char *formato, ...) {
+  va_list args;
+  va_start(args, formato);
+  fprintf(stdout, "PULADO: ");
+  vfprintf(stdout, formato, args);
+  fprintf(stdout, "\n");
+  va_end(args);
+  fflush(stdout);
+  mata_iniciados();
+  ExitProcess(77);
+}
+
 void anota(const char *formato, ...) {
   va_list args;
   va_start(args, formato);

@@ -30,6 +30,11 @@ struct registro_caso {
 // the case and leaves the driver with exit code 1.
 [[noreturn]] void falha(const char *arquivo, int linha, const char *formato, ...);
 #define FALHA(...) falha(__FILE__, __LINE__, __VA_ARGS__)
+// Ends the case as skipped, when the machine lacks what it needs: prints one line
+// "PULADO: reason", kills the programs started by the case and leaves the driver with exit
+// code 77, which CTest counts as a skip. Never a pass: a reader of the summary can tell.
+[[noreturn]] void pula(const char *formato, ...);
+#define PULA(...) pula(__VA_ARGS__)
 #define VERIFICA(cond)                       \
   do {                                       \
     if (!(cond)) FALHA("falhou: %s", #cond); \

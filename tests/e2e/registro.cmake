@@ -27,7 +27,7 @@ if(E2E)
     foreach(nome ${nomes_casos})
       add_test(NAME e2e_${arq}_${nome} COMMAND ${E2E_DIR}/caso.sh ${arq} ${estado} ${programas} ${nome})
       set_tests_properties(e2e_${arq}_${nome} PROPERTIES FIXTURES_REQUIRED e2e_${arq} RESOURCE_LOCK e2e_${arq}
-                                                         TIMEOUT 200 LABELS e2e)
+                                                         TIMEOUT 200 LABELS e2e SKIP_RETURN_CODE 77)
     endforeach()
   endforeach()
 
