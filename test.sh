@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Runs every test: installs what is missing, builds the native core with its unit tests,
-# both Windows builds, then runs everything through CTest (unit tests, the end-to-end
-# cases under Wine on Xvfb for the 64-bit and the 32-bit program, the demo tour).
+# Runs every test: installs what is missing, builds both Windows builds and the native core,
+# then runs through CTest the unit tests under AddressSanitizer and UBSan, short fuzz runs,
+# and the native suite: the unit tests, the end-to-end cases under Wine on Xvfb for the
+# 64-bit and the 32-bit program, the demo tour, the packages and the import tables. On exit,
+# after a failure too, it lists the tests that were skipped and why.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+# Each run leaves a JUnit file in its build folder; those of an earlier run must not count.
+juntas=(build/native-asan/junit.xml build/fuzz/junit.xml build/native/junit.xml)
+rm -f "${juntas[@]}"
+trap 'if command -v python3 >/dev/null; then python3 scripts/pulados.py "${juntas[@]}" || true; fi' EXIT
 
 scripts/dependencias.sh
 
@@ -21,8 +28,8 @@ for preset in native-asan fuzz; do
 done
 
 echo "== testes unitários sob AddressSanitizer e UBSan =="
-ctest --preset native-asan -j "$nucleos"
+ctest --preset native-asan -j "$nucleos" --output-junit junit.xml
 echo "== rodadas curtas de fuzzing =="
-ctest --preset fuzz -j "$nucleos"
+ctest --preset fuzz -j "$nucleos" --output-junit junit.xml
 echo "== testes unitários, casos de ponta a ponta no Wine (64 e 32 bits), demonstração, pacotes =="
-ctest --preset native -j "$nucleos"
+ctest --preset native -j "$nucleos" --output-junit junit.xml

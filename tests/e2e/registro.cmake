@@ -10,6 +10,8 @@ if(E2E)
   file(GLOB arquivos_casos CONFIGURE_DEPENDS ${E2E_DIR}/casos_*.cpp)
   set(nomes_casos "")
   foreach(f ${arquivos_casos})
+    # A case appended to a file that already exists is registered by the next build too.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${f})
     file(STRINGS ${f} linhas REGEX "^CASO\\([a-z0-9_]+\\)")
     foreach(l ${linhas})
       string(REGEX REPLACE "^CASO\\(([a-z0-9_]+)\\).*" "\\1" nome "${l}")
