@@ -3,7 +3,9 @@
 #ifndef CARREGA_PREVIA_H
 #define CARREGA_PREVIA_H
 
-// The preview rectangle, in client pixels of the dialog; 0 until fixa_retangulo runs.
+// The preview rectangle, in client pixels of the dialog; 0 until fixa_retangulo runs. These
+// are the program's own names, and y1 clashes with the Bessel function y1() that <math.h>
+// declares: no file that includes this header may include <math.h>.
 extern int x1, y1, x2, y2;
 
 // Sets the preview rectangle: x1 243, x2 630, y1 30, y2 260.

@@ -28,17 +28,10 @@ int le_lista(const char *nome, unsigned long long *tamanho, unsigned long *crc) 
 }
 
 void monta_linha(char *linha, unsigned long long tamanho, unsigned long crc) {
-  // The count is written by hand: the old msvcrt knows no portable 64-bit format.
-  char digitos[24];
-  int n = 0;
-  do {
-    digitos[n++] = (char)('0' + tamanho % 10);
-    tamanho /= 10;
-  } while (tamanho > 0);
-  char contagem[24];
-  for (int k = 0; k < n; k++) contagem[k] = digitos[n - 1 - k];
-  contagem[n] = '\0';
-  snprintf(linha, TAMANHO_LINHA, "lista.bin: recebidos %s bytes, CRC-32 %08lX", contagem, crc);
+  // snprintf is mingw-w64's own (msvcrt has no C99 snprintf), which knows %llu on every
+  // Windows; msvcrt's printf family does not on XP. No Wine test would catch a slip here,
+  // since Wine's msvcrt accepts %llu: never print a 64-bit count with msvcrt's printf.
+  snprintf(linha, TAMANHO_LINHA, "lista.bin: recebidos %llu bytes, CRC-32 %08lX", tamanho, crc);
 }
 
 int anota_log(const char *nome, const char *linha) {
@@ -46,7 +39,8 @@ int anota_log(const char *nome, const char *linha) {
   if (!arq) return 1;
   size_t n = strlen(linha);
   int falhou = fwrite(linha, 1, n, arq) != n || fwrite("\r\n", 1, 2, arq) != 2;
-  // msvcrt's fclose reports success after a failed flush: ask before closing.
+  // msvcrt's fclose reports success after a failed flush: ask before closing. A log line is
+  // no conversion, so it keeps this flush-then-close of its own.
   if (fflush(arq) != 0 || ferror(arq)) falhou = 1;
   if (fclose(arq) != 0) falhou = 1;
   return falhou;

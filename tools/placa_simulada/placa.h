@@ -1,6 +1,6 @@
 // What the simulated board does with the file it is given: count its bytes, take their
-// CRC-32 (download/crc32.h) and write the line that reports them. No Windows header: the
-// core is plain C.
+// CRC-32 (download/crc32.h) and write the line that reports them. Portable C++: no Windows
+// header.
 #ifndef CARREGA_PLACA_H
 #define CARREGA_PLACA_H
 
