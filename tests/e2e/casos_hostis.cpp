@@ -386,8 +386,8 @@ ROTEIRO(hostil_porta_serial) {
   CloseHandle(porta);
   VERIFICA_IGUAL((long long)tipo, (long long)FILE_TYPE_CHAR);
 
-  escreve_arquivo("com1.hex", "C1");
-  escreve_arquivo("aux.hex", "C2");
+  // Windows would open these names as the port: they come from the Unix side.
+  escreve_pela_unix({{L"com1.hex", "C1"}, {L"aux.hex", "C2"}});
   escreve_prom("ok.hex", "\x0C", 2);
   escreve_arquivo("p.hex", "0D");
   liga_unix(pty, "p.txt");
@@ -400,9 +400,12 @@ ROTEIRO(hostil_porta_serial) {
   }
   std::string vistas;
   for (const std::string &nome : l) vistas += "[" + nome + "]";
-  std::string querias;
-  for (const std::string &nome : nomes_hex_da_pasta())
+  std::string todos, querias;
+  for (const std::string &nome : nomes_hex_da_pasta()) {
+    todos += "[" + nome + "]";
     if (nome == "ok.hex" || nome == "p.hex") querias += "[" + nome + "]";
+  }
+  VERIFICA_IGUAL(todos, "[aux.hex][com1.hex][ok.hex][p.hex]");
   VERIFICA_IGUAL(vistas, querias);
   seleciona_sem_travar(p, "ok.hex");
   espera_padrao(p, padrao_de(2));
