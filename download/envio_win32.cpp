@@ -3,7 +3,10 @@
 // from the system's own error code, and whether anything reached the board.
 #include "download/envio_win32.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <io.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -12,6 +15,7 @@
 #include "download/conversao.h"
 #include "shell/catalogo.h"
 #include "shell/controles.h"
+#include "shell/disco_win32.h"
 
 // The launch record, all zero but its size, and the process record the launch fills. The
 // loader's process handle is kept until the loader is seen to have ended, so that a send
@@ -20,6 +24,7 @@ static STARTUPINFOA st;
 static PROCESS_INFORMATION pi;
 
 static const char *const LISTA = "lista.bin";
+static const wchar_t *const LISTA_LARGA = L"lista.bin";
 static const char *const CARREGADOR = "lanvero.exe";
 
 // Room for the longest box: a PROM file name of 199 characters, a cause, and the working
@@ -39,23 +44,118 @@ static bool carregador_ocupado(void) {
   return false;
 }
 
-// True when "lista.bin" exists and is the very file that arq1 reads, through a hard or a
-// symbolic link: opening it for writing would truncate the PROM hex file. Identities are
-// compared (volume serial number and file index), never names. A lista.bin that cannot be
-// opened or asked about here cannot be the PROM file, which just opened and answered; the
-// open for writing then tells what is wrong with it, or creates it.
-static bool mesmo_arquivo(FILE *arq1) {
-  BY_HANDLE_FILE_INFORMATION prom, lista;
-  HANDLE h1 = (HANDLE)_get_osfhandle(_fileno(arq1));
-  if (h1 == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(h1, &prom)) return false;
-  HANDLE h2 = CreateFileA(LISTA, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                          NULL, OPEN_EXISTING, 0, NULL);
+static bool mesma_identidade(const BY_HANDLE_FILE_INFORMATION *a, const BY_HANDLE_FILE_INFORMATION *b) {
+  return a->dwVolumeSerialNumber == b->dwVolumeSerialNumber && a->nFileIndexHigh == b->nFileIndexHigh &&
+         a->nFileIndexLow == b->nFileIndexLow;
+}
+
+// True when "lista.bin" exists and is the very file that the PROM hex file's handle reads
+// (prom, its identity), through a hard or a symbolic link: opening it for writing would
+// truncate the PROM hex file. Identities are compared (volume serial number and file index),
+// never names. The open asks for attributes alone, which no sharing mode keeps out. A
+// lista.bin that cannot be opened or asked about here cannot be the PROM file, which just
+// opened and answered; the open for writing then tells what is wrong with it, or creates it.
+static bool mesmo_arquivo(const BY_HANDLE_FILE_INFORMATION *prom) {
+  BY_HANDLE_FILE_INFORMATION lista;
+  HANDLE h2 =
+      CreateFileW(LISTA_LARGA, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  NULL, OPEN_EXISTING, 0, NULL);
   if (h2 == INVALID_HANDLE_VALUE) return false;
-  bool igual = GetFileInformationByHandle(h2, &lista) &&
-               lista.dwVolumeSerialNumber == prom.dwVolumeSerialNumber &&
-               lista.nFileIndexHigh == prom.nFileIndexHigh && lista.nFileIndexLow == prom.nFileIndexLow;
+  bool igual = GetFileInformationByHandle(h2, &lista) && mesma_identidade(&lista, prom);
   CloseHandle(h2);
   return igual;
+}
+
+static void conta_mesmo_arquivo(HWND janela_dialogo) {
+  char texto[TAMANHO_TEXTO];
+  snprintf(texto, sizeof texto,
+           "O arquivo lista.bin é um link para o arquivo de PROM %s, e gravá-lo esvaziaria esse arquivo. "
+           "Nada foi alterado e nada foi enviado para a placa.",
+           pathcompleto);
+  mostra_erro(janela_dialogo, texto);
+}
+
+static void conta_lista_nao_cria(HWND janela_dialogo, const char *causa) {
+  char texto[TAMANHO_TEXTO];
+  snprintf(texto, sizeof texto,
+           "Não foi possível criar o arquivo lista.bin: %s. Nada foi enviado para a placa.", causa);
+  mostra_erro(janela_dialogo, texto);
+}
+
+// Opens "lista.bin" for the conversion, once, shared with no one: a loader that still reads
+// it (one started by an earlier run, by another window of the program, or by a launcher
+// that has already ended) keeps it open, and the send then refuses instead of rewriting
+// the file under it. What opened is checked before anything is written: a file on a disk,
+// not the PROM hex file (prom), neither hidden nor system (Windows' own "wb" refuses those,
+// and the program keeps to that). Only then is it emptied and made a stream. NULL, after
+// telling the user, when it cannot be written; whatever opened is closed.
+static FILE *abre_lista(HWND janela_dialogo, const BY_HANDLE_FILE_INFORMATION *prom) {
+  char causa[TAMANHO_CAUSA];
+  HANDLE h = CreateFileW(LISTA_LARGA, GENERIC_WRITE, 0, NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD codigo = GetLastError();
+    // The PROM hex file is open here, so a link to it cannot be had without sharing either.
+    if (codigo == ERROR_SHARING_VIOLATION) {
+      if (mesmo_arquivo(prom))
+        conta_mesmo_arquivo(janela_dialogo);
+      else
+        mostra_erro(janela_dialogo,
+                    "Outro programa está com o arquivo lista.bin aberto, talvez o carregador de um envio "
+                    "anterior. Aguarde até que ele termine e clique de novo em \"Enviar Arquivo para "
+                    "Placa\".");
+      return NULL;
+    }
+    causa_windows(codigo, alvo_de_largo(LISTA_LARGA, true), causa, sizeof causa);
+    conta_lista_nao_cria(janela_dialogo, causa);
+    return NULL;
+  }
+  BY_HANDLE_FILE_INFORMATION lista;
+  if (!handle_de_disco(h, &lista)) {
+    CloseHandle(h);
+    mostra_erro(janela_dialogo,
+                "O arquivo lista.bin não é um arquivo do disco: é um dispositivo, um pipe ou uma pasta. "
+                "Nada foi alterado e nada foi enviado para a placa.");
+    return NULL;
+  }
+  if (mesma_identidade(&lista, prom)) {
+    CloseHandle(h);
+    conta_mesmo_arquivo(janela_dialogo);
+    return NULL;
+  }
+  if (lista.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) {
+    CloseHandle(h);
+    causa_windows(ERROR_ACCESS_DENIED, ALVO_ARQUIVO, causa, sizeof causa);
+    conta_lista_nao_cria(janela_dialogo, causa);
+    return NULL;
+  }
+  if (!SetEndOfFile(h)) {
+    DWORD codigo = GetLastError();
+    CloseHandle(h);
+    causa_windows(codigo, ALVO_ARQUIVO, causa, sizeof causa);
+    conta_lista_nao_cria(janela_dialogo, causa);
+    return NULL;
+  }
+  // The descriptor owns the handle from here on, and the stream the descriptor; "wb" on a
+  // descriptor truncates nothing.
+  errno = 0;
+  int fd = _open_osfhandle((intptr_t)h, _O_WRONLY | _O_BINARY);
+  if (fd == -1) {
+    int erro = errno;
+    CloseHandle(h);
+    causa_errno(erro, ALVO_ARQUIVO, causa, sizeof causa);
+    conta_lista_nao_cria(janela_dialogo, causa);
+    return NULL;
+  }
+  errno = 0;
+  FILE *arq2 = _fdopen(fd, "wb");
+  if (!arq2) {
+    int erro = errno;
+    _close(fd);
+    causa_errno(erro, ALVO_ARQUIVO, causa, sizeof causa);
+    conta_lista_nao_cria(janela_dialogo, causa);
+    return NULL;
+  }
+  return arq2;
 }
 
 // A configuration that was not written whole must never reach the board: a failed read or
@@ -87,23 +187,26 @@ static bool grava_lista(HWND janela_dialogo) {
     mostra_erro(janela_dialogo, texto);
     return false;
   }
-  if (mesmo_arquivo(arq1)) {
+  // A PROM hex file that is a device or a pipe (a link to /dev/zero, a FIFO) could never
+  // end, or end at once: only a file on a disk is read.
+  BY_HANDLE_FILE_INFORMATION prom;
+  if (!handle_de_disco((HANDLE)_get_osfhandle(_fileno(arq1)), &prom)) {
     fclose(arq1);
     snprintf(texto, sizeof texto,
-             "O arquivo lista.bin é um link para o arquivo de PROM %s, e gravá-lo esvaziaria esse arquivo. "
-             "Nada foi alterado e nada foi enviado para a placa.",
+             "O arquivo de PROM %s não é um arquivo do disco: é um dispositivo, um pipe ou uma pasta. Nada "
+             "foi enviado para a placa.",
              pathcompleto);
     mostra_erro(janela_dialogo, texto);
     return false;
   }
-  limpa_erros();
-  arq2 = fopen(LISTA, "wb");
-  if (!arq2) {
-    causa_do_fluxo(LISTA, true, causa, sizeof causa);
+  if (mesmo_arquivo(&prom)) {
     fclose(arq1);
-    snprintf(texto, sizeof texto,
-             "Não foi possível criar o arquivo lista.bin: %s. Nada foi enviado para a placa.", causa);
-    mostra_erro(janela_dialogo, texto);
+    conta_mesmo_arquivo(janela_dialogo);
+    return false;
+  }
+  arq2 = abre_lista(janela_dialogo, &prom);
+  if (!arq2) {
+    fclose(arq1);
     return false;
   }
   // Larger buffers than msvcrt's 4 KB: far fewer calls into the system on a long file.
@@ -152,21 +255,34 @@ static bool grava_lista(HWND janela_dialogo) {
   return true;
 }
 
+// Appends the Windows-1252 texto, as the program holds its texts, to the UTF-16 destino of
+// tamanho characters, of which usado hold text; returns the new length.
+static size_t junta_largo(wchar_t *destino, size_t usado, size_t tamanho, const char *texto) {
+  int n = MultiByteToWideChar(1252, 0, texto, -1, destino + usado, (int)(tamanho - usado));
+  return n > 0 ? usado + (size_t)n - 1 : usado;
+}
+
 // The loader could not start: why, and where a missing one was looked for. The working
-// directory is asked for here alone, only to name it; the program never sets it.
+// directory is asked for here alone, only to name it; the program never sets it. This box
+// alone names a folder, and is shown in UTF-16, so that the folder shows as it is named
+// ("Łódź"), never as a look-alike of the ANSI code page ("Lódz"), which is another folder.
 static void conta_falha_do_carregador(HWND janela_dialogo, DWORD codigo) {
-  char texto[TAMANHO_TEXTO], causa[TAMANHO_CAUSA], onde[MAX_PATH + 40] = "";
+  static wchar_t pasta[32768], texto[32768 + TAMANHO_TEXTO];
+  char causa[TAMANHO_CAUSA], inicio[TAMANHO_TEXTO];
   causa_windows(codigo, alvo_de(CARREGADOR, false), causa, sizeof causa);
+  snprintf(inicio, sizeof inicio, "Não foi possível iniciar o carregador lanvero.exe: %s", causa);
+  const size_t tamanho = sizeof texto / sizeof texto[0];
+  size_t usado = junta_largo(texto, 0, tamanho, inicio);
   if (codigo == ERROR_FILE_NOT_FOUND || codigo == ERROR_PATH_NOT_FOUND) {
-    char pasta[MAX_PATH];
-    DWORD n = GetCurrentDirectoryA(sizeof pasta, pasta);
-    if (n > 0 && n < sizeof pasta) snprintf(onde, sizeof onde, " na pasta de trabalho %s", pasta);
+    DWORD n = GetCurrentDirectoryW(sizeof pasta / sizeof pasta[0], pasta);
+    if (n > 0 && n < sizeof pasta / sizeof pasta[0]) {
+      usado = junta_largo(texto, usado, tamanho, " na pasta de trabalho ");
+      for (DWORD k = 0; k < n && usado + 1 < tamanho; k++) texto[usado++] = pasta[k];
+      texto[usado] = 0;
+    }
   }
-  snprintf(texto, sizeof texto,
-           "Não foi possível iniciar o carregador lanvero.exe: %s%s. O arquivo lista.bin foi gravado, mas "
-           "nada foi enviado para a placa.",
-           causa, onde);
-  mostra_erro(janela_dialogo, texto);
+  junta_largo(texto, usado, tamanho, ". O arquivo lista.bin foi gravado, mas nada foi enviado para a placa.");
+  MessageBoxW(janela_dialogo, texto, L"Erro", MB_OK);
 }
 
 void envia_arquivo(HWND janela_dialogo) {

@@ -19,7 +19,8 @@ void desenha_texto(const char *texto, const struct retangulo *rect);
 // Asks for the whole client area of the dialog to be repainted, its background erased.
 void invalida_dialogo(void *janela_dialogo);
 
-// Opens the file nome for reading bytes as they are; null when it cannot be opened.
+// Opens the file nome for reading bytes as they are; null when it cannot be opened, and
+// when what opened is not a file on a disk (a device, a pipe, a folder), which is not read.
 void *abre_arquivo(const char *nome);
 
 // Reads the next byte into caracter; false when there is none, at the end of the file or

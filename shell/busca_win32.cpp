@@ -6,8 +6,11 @@
 // file or none.
 #include "shell/busca.h"
 
+#include <stdint.h>
 #include <string.h>
 #include <windows.h>
+
+#include "shell/nomes.h"
 
 // True when the wide name ends with the suffix (printable ASCII, see prepara_busca), letters
 // compared without regard to case.
@@ -25,11 +28,15 @@ static bool termina_com_largo(const wchar_t *nome, const char *sufixo) {
 }
 
 // Attribute 0 of the classic search: directories, hidden and system files, devices and
-// volume labels are never returned; read-only and archive files are.
+// volume labels are never returned; read-only and archive files are. Nor is a name that
+// Windows would not open as that file of the folder (nul.hex, com1.hex, z:a.hex, written
+// by another system): opened by its name it would be a device or another file. The rule
+// is applied to the wide name itself, before any code-page conversion.
 static bool aceita(const WIN32_FIND_DATAW *dados, const char *sufixo) {
   const DWORD fora =
       FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
   if (dados->dwFileAttributes & fora) return false;
+  if (!nome_de_arquivo_da_pasta((const uint16_t *)dados->cFileName, wcslen(dados->cFileName))) return false;
   // The pattern also matches long names through their 8.3 short names (dados.hexagon is
   // DADOS~1.HEX); keep only names that really end in the extension.
   return termina_com_largo(dados->cFileName, sufixo);

@@ -31,6 +31,14 @@ void seleciona(programa &p, const std::string &nome) {
   VERIFICA_IGUAL(selecionada(p.dialogo), i);
 }
 
+void espera_resposta(programa &p, int ms, const std::string &depois_de) {
+  if (responde(p, ms)) return;
+  TerminateProcess(p.pi.hProcess, 99);
+  WaitForSingleObject(p.pi.hProcess, 5000);
+  FALHA("o diálogo não respondeu em %d ms depois de %s; o programa foi encerrado pelo caso", ms,
+        depois_de.c_str());
+}
+
 std::vector<std::string> nomes_hex_da_pasta(void) {
   std::vector<std::string> r;
   WIN32_FIND_DATAA d;

@@ -13,6 +13,11 @@ std::string conteudo(const std::string &nome);  // the file's bytes; fails when 
 int linha_de(HWND dialogo, const std::string &nome);   // the list row showing nome
 void seleciona(programa &p, const std::string &nome);  // clicks that row
 
+// Waits at most ms for the dialog to answer after what was posted to it (a selection, a
+// send). One that has not answered by then hangs: the case ends that program itself and
+// fails, saying after what (depois_de).
+void espera_resposta(programa &p, int ms, const std::string &depois_de);
+
 // The names of the normal *.hex files of the working directory, as FindFirstFileA gives
 // them to the driver itself, kept only when they really end in .hex, whatever their length.
 std::vector<std::string> nomes_hex_da_pasta(void);

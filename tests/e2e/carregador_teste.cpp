@@ -3,6 +3,12 @@
 // the bytes of lista.bin as it found them; it then stays running while a file "segura"
 // beside it exists, a minute at most. Each start appends one line to carregador_vezes.txt,
 // written last, so that a case that sees n lines knows the n-th start recorded everything.
+// Two more ways, for a lista.bin still in use, each asked for by a file beside it:
+//   "devagar": lista.bin is read as a loader that programs the board does, one stream open
+//   all along: its first 4 bytes, then carregador_leu_4.txt, then a wait while a file
+//   "segura_leitura" exists (20 s at most), then the rest;
+//   "repassa": lanvero.exe is only a launcher, which starts leitor.exe from its own folder
+//   (a copy of this loader, which records as above) and ends at once.
 #include <windows.h>
 
 #include <stdio.h>
@@ -11,6 +17,12 @@
 static char pasta[MAX_PATH];  // the folder of this .exe, with its final backslash
 
 static void caminho(const char *nome, char *destino) { snprintf(destino, MAX_PATH, "%s%s", pasta, nome); }
+
+static bool ha(const char *nome) {
+  char arquivo[MAX_PATH];
+  caminho(nome, arquivo);
+  return GetFileAttributesA(arquivo) != INVALID_FILE_ATTRIBUTES;
+}
 
 static void grava(const char *nome, const char *modo, const void *bytes, DWORD tamanho) {
   char arquivo[MAX_PATH];
@@ -43,6 +55,13 @@ static void copia_lista(void) {
   FILE *g = fopen(copia, "wb");
   char buf[65536];
   size_t n, total = 0;
+  if (ha("devagar")) {
+    n = fread(buf, 1, 4, f);
+    if (g) fwrite(buf, 1, n, g);
+    total = n;
+    grava("carregador_leu_4.txt", "wb", "", 0);
+    for (int t = 0; t < 1000 && ha("segura_leitura"); t++) Sleep(20);
+  }
   while ((n = fread(buf, 1, sizeof buf, f)) > 0) {
     if (g) fwrite(buf, 1, n, g);
     total += n;
@@ -65,8 +84,21 @@ int WINAPI WinMain(HINSTANCE instancia, HINSTANCE anterior, LPSTR argumentos, in
   if (n == 0 || n >= sizeof pasta) return 1;
   char *barra = strrchr(pasta, '\\');
   if (!barra) return 1;
+  bool lanvero = _stricmp(barra + 1, "lanvero.exe") == 0;
   barra[1] = 0;
 
+  if (lanvero && ha("repassa")) {
+    char leitor[MAX_PATH];
+    caminho("leitor.exe", leitor);
+    STARTUPINFOA si;
+    memset(&si, 0, sizeof si);
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi;
+    if (!CreateProcessA(leitor, NULL, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) return 1;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return 0;
+  }
   copia_lista();
   const char *linha = GetCommandLineA();
   grava("carregador_linha.txt", "wb", linha, (DWORD)strlen(linha));

@@ -112,8 +112,10 @@ static HCURSOR ponteiro_no_dialogo(programa &p) {
 CASO(cursor_espera_durante_conversao) {
   std::string espera_driver = forma_da_espera();
   anota("IDC_WAIT no X: %s", espera_driver.c_str());
+  // A sparse file, so that the conversion lasts while the cursor is read. lista.bin is a
+  // file of its own (a link to /dev/null would be refused as a device): grande.hex is cut
+  // short as soon as the hourglass is seen, and lista.bin goes at the end.
   executa_unix("truncate -s 1900M '" + pasta_unix() + "/grande.hex'");
-  executa_unix("ln -s /dev/null '" + pasta_unix() + "/lista.bin'");
   instala_carregador();
   programa p = inicia();
   seleciona(p, "grande.hex");
@@ -136,22 +138,24 @@ CASO(cursor_espera_durante_conversao) {
   VERIFICA_IGUAL((long long)inicios(), 0LL);
 
   executa_unix("truncate -s 0 '" + pasta_unix() + "/grande.hex'");
-  confere_carregador(1, "");
+  espera_fim(espera_inicio(1));
+  VERIFICA(!existe("carregador_sem_lista.txt"));
   sincroniza(p);
   VERIFICA(cursor_atual() == usual);
   VERIFICA_IGUAL(espera_forma(forma_usual), forma_usual);
   VERIFICA(!aparece_caixa(p, 200));
   encerra(p);
+  VERIFICA(DeleteFileA("lista.bin"));
 }
 
 struct falha_depois_da_conversao {
   const char *nome;
-  bool disco_cheio;  // lista.bin linked to /dev/full; otherwise no loader
+  bool erro_de_leitura;  // a.hex linked to /proc/self/mem, which fails at its first read; otherwise no loader
   const char *inicio_da_caixa;
 };
 
-// A write that fails in the final flush and a loader that is missing: each box shows with
-// the dialog's own cursor back, and it stays once the box is gone.
+// A read that fails once the conversion has begun and a loader that is missing: each box
+// shows with the dialog's own cursor back, and it stays once the box is gone.
 CASO(cursor_volta_antes_da_caixa) {
   escreve_arquivo("a.hex", "3A5B");
   programa p = inicia();
@@ -159,12 +163,12 @@ CASO(cursor_volta_antes_da_caixa) {
   HCURSOR usual = ponteiro_no_dialogo(p);
   std::string forma_usual = forma_estavel();
   const falha_depois_da_conversao falhas[] = {
-      {"disco cheio", true, "Erro ao gravar o arquivo lista.bin: "},
+      {"erro de leitura", true, "Erro de leitura no arquivo de PROM a.hex: "},
       {"sem carregador", false, "Não foi possível iniciar o carregador lanvero.exe: "},
   };
   for (const falha_depois_da_conversao &f : falhas) {
     anota("%s", f.nome);
-    if (f.disco_cheio) executa_unix("ln -s /dev/full '" + pasta_unix() + "/lista.bin'");
+    if (f.erro_de_leitura) executa_unix("ln -sf /proc/self/mem '" + pasta_unix() + "/a.hex'");
     pressiona(p.dialogo, ID_ENVIAR);
     caixa c = espera_caixa(p);
     VERIFICA_IGUAL(c.texto.substr(0, strlen(f.inicio_da_caixa)), f.inicio_da_caixa);
@@ -173,7 +177,10 @@ CASO(cursor_volta_antes_da_caixa) {
     fecha_caixa(c);
     sincroniza(p);
     VERIFICA(cursor_atual() == usual);
-    if (f.disco_cheio) executa_unix("rm '" + pasta_unix() + "/lista.bin'");
+    if (f.erro_de_leitura) {
+      executa_unix("rm '" + pasta_unix() + "/a.hex'");
+      escreve_arquivo("a.hex", "3A5B");
+    }
   }
   encerra(p);
 }

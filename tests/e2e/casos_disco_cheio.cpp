@@ -102,11 +102,14 @@ CASO(disco_cheio_no_meio_converte) {
 }
 
 // The send, with the working directory on the nearly full tmpfs and an earlier lista.bin
-// there: the box says why, the incomplete file is removed, the loader is not started. The
-// program is worked by a second driver inside the namespace (disco_cheio_no_meio_dentro).
+// there: the box says why, the incomplete file is removed, the loader is not started; a
+// long file fails in the middle, a short one (less than one stream buffer) only in the
+// final flush, which msvcrt's fclose would hide. The program is worked by a second driver
+// inside the namespace (disco_cheio_no_meio_dentro).
 CASO(disco_cheio_no_meio_envio) {
   VERIFICA(CreateDirectoryA("para_cheio", NULL));
   escreve_arquivo("para_cheio\\a.hex", std::string(400000, '7'));
+  escreve_arquivo("para_cheio\\curto.hex", std::string(100000, '7'));
   escreve_arquivo("para_cheio\\lista.bin", "antigo");
   instala_programa("carregador_teste.exe", "para_cheio\\lanvero.exe");
   const std::string driver = "\"$WINE\" '" + caminho_unix(pasta_programas()) + "/driver_e2e.exe'";
@@ -118,13 +121,18 @@ CASO(disco_cheio_no_meio_envio) {
   le_arquivo("dentro.log", &registro);
   anota("o driver de dentro:\n%s", registro.c_str());
   VERIFICA_IGUAL(codigo, 0LL);
-  VERIFICA_IGUAL(conteudo, "a.hex\nenche\nlanvero.exe\n");
+  VERIFICA_IGUAL(conteudo, "a.hex\ncurto.hex\nenche\nlanvero.exe\n");
 }
 
 // Run by disco_cheio_no_meio_envio in the namespace, in the tmpfs: not a test of its own.
 ROTEIRO(disco_cheio_no_meio_dentro) {
   programa p = inicia();
   seleciona(p, "a.hex");
+  pressiona(p.dialogo, ID_ENVIAR);
+  confere_erro(p, com_nome(ERRO_DE_GRAVACAO, CAUSA_DISCO_CHEIO));
+  verifica_inicios(p, 0);
+  VERIFICA(!existe("lista.bin"));
+  seleciona(p, "curto.hex");
   pressiona(p.dialogo, ID_ENVIAR);
   confere_erro(p, com_nome(ERRO_DE_GRAVACAO, CAUSA_DISCO_CHEIO));
   verifica_inicios(p, 0);

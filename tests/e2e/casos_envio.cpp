@@ -151,11 +151,12 @@ CASO(envio_prom_sumiu) {
   encerra(p);
 }
 
-// The ways lista.bin cannot be made: a folder of that name, empty or holding a file, and a
-// file that another process (here the driver) holds open without sharing it for writing.
-// Each time the send says so, what stands at lista.bin is untouched and no loader starts;
-// with the fault gone the same selection sends. (As root, Wine writes a read-only file
-// anyway: no fault there.)
+// The ways lista.bin cannot be made: a folder of that name, empty or holding a file; a file
+// that another process (here the driver) holds open, for reading or writing and whatever it
+// shares, as a loader reading it does; a hidden or a system file, which Windows' own "wb"
+// refuses. Each time the send says so, what stands at lista.bin is untouched and no loader
+// starts; with the fault gone the same selection sends. (As root, Wine writes a read-only
+// file anyway: no fault there.)
 static HANDLE aberto;  // lista.bin as the driver holds it open
 
 static void pasta_vazia(void) { VERIFICA(CreateDirectoryA("lista.bin", NULL)); }
@@ -171,6 +172,15 @@ static void abre_com(DWORD acesso, DWORD partilha) {
 static void aberto_sem_partilha(void) { abre_com(GENERIC_READ | GENERIC_WRITE, 0); }
 static void lido_sem_partilha(void) { abre_com(GENERIC_READ, 0); }
 static void lido_so_com_leitores(void) { abre_com(GENERIC_READ, FILE_SHARE_READ); }
+// The sharing of the runtime's fopen "rb", which lets readers and writers in.
+static void lido_como_fopen(void) { abre_com(GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE); }
+static void com_atributo(DWORD atributo) {
+  escreve_arquivo("lista.bin", "antigo");
+  VERIFICA(SetFileAttributesA("lista.bin", atributo));
+  VERIFICA(GetFileAttributesA("lista.bin") & atributo);
+}
+static void oculto(void) { com_atributo(FILE_ATTRIBUTE_HIDDEN); }
+static void de_sistema(void) { com_atributo(FILE_ATTRIBUTE_SYSTEM); }
 
 static void desfaz_pasta(void) {
   VERIFICA(GetFileAttributesA("lista.bin") & FILE_ATTRIBUTE_DIRECTORY);
@@ -186,21 +196,31 @@ static void desfaz_aberto(void) {
   VERIFICA_IGUAL(conteudo("lista.bin"), "antigo");
   VERIFICA(DeleteFileA("lista.bin"));
 }
+static void desfaz_atributo(void) {
+  VERIFICA(GetFileAttributesA("lista.bin") & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+  VERIFICA_IGUAL(conteudo("lista.bin"), "antigo");
+  VERIFICA(SetFileAttributesA("lista.bin", FILE_ATTRIBUTE_NORMAL));
+  VERIFICA(DeleteFileA("lista.bin"));
+}
 
 struct lista_que_nao_abre {
   const char *nome;
   void (*prepara)(void);
   void (*confere_e_desfaz)(void);
-  const char *causa;
+  std::string texto;  // the box
 };
 
 CASO(envio_lista_nao_cria) {
   const lista_que_nao_abre maneiras[] = {
-      {"pasta vazia", pasta_vazia, desfaz_pasta, CAUSA_PASTA},
-      {"pasta com um arquivo", pasta_com_arquivo, desfaz_pasta_com_arquivo, CAUSA_PASTA},
-      {"aberto para leitura e escrita, sem partilha", aberto_sem_partilha, desfaz_aberto, CAUSA_EM_USO},
-      {"aberto para leitura, sem partilha", lido_sem_partilha, desfaz_aberto, CAUSA_EM_USO},
-      {"aberto para leitura, partilhado só com leitores", lido_so_com_leitores, desfaz_aberto, CAUSA_EM_USO},
+      {"pasta vazia", pasta_vazia, desfaz_pasta, com_nome(NAO_CRIA, CAUSA_PASTA)},
+      {"pasta com um arquivo", pasta_com_arquivo, desfaz_pasta_com_arquivo, com_nome(NAO_CRIA, CAUSA_PASTA)},
+      {"aberto para leitura e escrita, sem partilha", aberto_sem_partilha, desfaz_aberto, LISTA_EM_USO},
+      {"aberto para leitura, sem partilha", lido_sem_partilha, desfaz_aberto, LISTA_EM_USO},
+      {"aberto para leitura, partilhado só com leitores", lido_so_com_leitores, desfaz_aberto, LISTA_EM_USO},
+      {"aberto para leitura, partilhado como o do fopen \"rb\"", lido_como_fopen, desfaz_aberto,
+       LISTA_EM_USO},
+      {"oculto", oculto, desfaz_atributo, com_nome(NAO_CRIA, CAUSA_ACESSO_NEGADO)},
+      {"de sistema", de_sistema, desfaz_atributo, com_nome(NAO_CRIA, CAUSA_ACESSO_NEGADO)},
   };
   escreve_arquivo("a.hex", "0aFf");
   instala_carregador();
@@ -210,37 +230,11 @@ CASO(envio_lista_nao_cria) {
     anota("lista.bin: %s", m.nome);
     m.prepara();
     pressiona(p.dialogo, ID_ENVIAR);
-    confere_erro(p, com_nome(NAO_CRIA, m.causa));
+    confere_erro(p, m.texto);
     m.confere_e_desfaz();
     verifica_inicios(p, 0);
   }
   envia_e_confere(p, 1, "\x0A\xFF");
-  encerra(p);
-}
-
-// lista.bin as a link to /dev/full: a short file fails only in the final flush, which
-// msvcrt's fclose would hide; a long one fails in the middle.
-CASO(envio_disco_cheio) {
-  escreve_arquivo("curto.hex", "3A5B");
-  escreve_arquivo("longo.hex", std::string(400000, '7'));
-  instala_carregador();
-  programa p = inicia();
-  const char *nomes[] = {"curto.hex", "longo.hex"};
-  for (const char *nome : nomes) {
-    anota("%s", nome);
-    executa_unix("ln -s /dev/full '" + pasta_unix() + "/lista.bin'");
-    VERIFICA(existe_unix("lista.bin"));
-    seleciona(p, nome);
-    pressiona(p.dialogo, ID_ENVIAR);
-    confere_erro(p, DISCO_CHEIO);
-    verifica_inicios(p, 0);
-    executa_unix("rm '" + pasta_unix() + "/lista.bin'");
-  }
-  executa_unix("test -c /dev/full && touch '" + pasta_unix() + "/dispositivo'");
-  VERIFICA(existe("dispositivo"));
-  // With the fault gone the same selection sends.
-  pressiona(p.dialogo, ID_ENVIAR);
-  confere_carregador(1, std::string(200000, '\x77'));
   encerra(p);
 }
 
@@ -389,3 +383,96 @@ CASO(envio_carregador_ocupado) {
   verifica_inicios(p, 2);
   encerra(p);
 }
+
+// --- the folder of a missing loader --------------------------------------------------------
+// The box names the working directory exactly, whatever letters its name holds: "Łódź" is
+// not "Lódz", the look-alike of the ANSI code page, which is another folder. The box is read
+// in UTF-16.
+CASO(envio_carregador_falta_em_pasta_de_outro_alfabeto) {
+  const wchar_t *pasta = L"\u0141\u00F3d\u017A";
+  VERIFICA(CreateDirectoryW(pasta, NULL));
+  VERIFICA(SetCurrentDirectoryW(pasta));
+  escreve_arquivo("a.hex", "0aFf");
+  programa p = inicia();
+  seleciona(p, "a.hex");
+  pressiona(p.dialogo, ID_ENVIAR);
+  wchar_t atual[MAX_PATH];
+  DWORD n = GetCurrentDirectoryW(MAX_PATH, atual);
+  VERIFICA(n > 0 && n < MAX_PATH);
+  std::string texto = com_nome(NAO_INICIA, std::string(CAUSA_NAO_EXISTE) + " na pasta de trabalho @");
+  wchar_t largo[1024];
+  VERIFICA(MultiByteToWideChar(1252, 0, texto.c_str(), -1, largo, 1024) > 0);
+  std::wstring esperado = largo;
+  esperado.replace(esperado.find(L'@'), 1, atual);
+  VERIFICA(esperado.find(pasta) != std::wstring::npos);
+  caixa c = espera_caixa(p);
+  VERIFICA_IGUAL(legivel_largo(c.texto_largo), legivel_largo(esperado));
+  VERIFICA_IGUAL(c.titulo, "Erro");
+  VERIFICA_IGUAL((long long)c.botoes.size(), 1LL);
+  VERIFICA(!c.icone);
+  VERIFICA(c.dono == p.dialogo);
+  fecha_caixa(c);
+  VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), "0A FF");
+  encerra(p);
+}
+
+// --- a lista.bin still being read ---------------------------------------------------------
+// A loader that reads lista.bin as one that programs the board (carregador_teste.cpp,
+// "devagar": 4 bytes, a wait, the rest, one stream open all along) still holds it when the
+// next send comes, in three ways the loader this run started cannot tell: a second run of
+// the program in the same folder after "Encerrar", a second window of it, and a lanvero.exe
+// that only launches the real loader and ends at once. Each time the next send says that
+// another program has lista.bin open, lista.bin keeps every byte of the first file, and the
+// loader gets that file whole; once it has ended, the next send goes through.
+enum { SEGUNDA_EXECUCAO, SEGUNDA_JANELA, LANCADOR };
+
+static void le_devagar_e_envia_de_novo(int maneira) {
+  const std::string a = "\xA1\xA2\xA3\xA4\xA5\xA6\xA7\xA8", b = "\xB1\xB2\xB3\xB4\xB5\xB6\xB7\xB8\xB9";
+  escreve_arquivo("a.hex", em_hexadecimal(a));
+  escreve_arquivo("b.hex", em_hexadecimal(b));
+  instala_carregador();
+  escreve_arquivo("devagar", "");
+  escreve_arquivo("segura_leitura", "");
+  if (maneira == LANCADOR) {
+    instala_programa("carregador_teste.exe", "leitor.exe");
+    escreve_arquivo("repassa", "");
+  }
+  programa p = inicia();
+  seleciona(p, "a.hex");
+  pressiona(p.dialogo, ID_ENVIAR);
+  for (int t = 0; t < 200 && !existe("carregador_leu_4.txt"); t++) espera(50);
+  VERIFICA(existe("carregador_leu_4.txt"));
+
+  programa q = p;
+  if (maneira == SEGUNDA_EXECUCAO) {
+    encerra(p);
+    q = inicia();
+  } else if (maneira == SEGUNDA_JANELA) {
+    q = inicia();
+  } else {
+    // The launcher has ended: this run's own loader no longer runs.
+    for (int t = 0; t < 100 && carregadores_rodando(p) > 0; t++) espera(50);
+    VERIFICA_IGUAL((long long)carregadores_rodando(p), 0LL);
+  }
+  seleciona(q, "b.hex");
+  pressiona(q.dialogo, ID_ENVIAR);
+  espera_resposta(q, 5000, "o segundo envio");
+  confere_erro(q, LISTA_EM_USO);
+  VERIFICA_IGUAL((long long)inicios(), 0LL);
+  VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), hexadecimal(a));
+
+  VERIFICA(DeleteFileA("segura_leitura"));
+  espera_fim(espera_inicio(1));
+  VERIFICA_IGUAL(hexadecimal(conteudo("carregador_lista.bin")), hexadecimal(a));
+  pressiona(q.dialogo, ID_ENVIAR);
+  espera_fim(espera_inicio(2));
+  VERIFICA_IGUAL(hexadecimal(conteudo("carregador_lista.bin")), hexadecimal(b));
+  VERIFICA(!aparece_caixa(q, 200));
+  VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), hexadecimal(b));
+  encerra(q);
+  if (maneira == SEGUNDA_JANELA) encerra(p);
+}
+
+CASO(envio_lista_lida_por_carregador_de_outra_execucao) { le_devagar_e_envia_de_novo(SEGUNDA_EXECUCAO); }
+CASO(envio_lista_lida_por_carregador_de_outra_janela) { le_devagar_e_envia_de_novo(SEGUNDA_JANELA); }
+CASO(envio_lista_lida_por_carregador_lancado) { le_devagar_e_envia_de_novo(LANCADOR); }

@@ -14,12 +14,14 @@
 #include <string.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/controles.h"
 #include "tests/e2e/apoio_envio.h"
 #include "tests/e2e/apoio_previa.h"
 #include "tests/e2e/driver.h"
+#include "tests/e2e/mensagens.h"
 
 // --- helpers ------------------------------------------------------------------------------
 // The same name with its last three characters turned into "txt".
@@ -140,15 +142,45 @@ static const caso_nome_largo NOMES_LARGOS[] = {
 
 static std::wstring nome_txt_largo(const std::wstring &hex) { return hex.substr(0, hex.size() - 3) + L"txt"; }
 
-// Makes the PROM hex files and their descriptions in the working directory, and the test
-// loader; returns the names to list, in the order of the driver's own search. Every file
-// must be there under its own name.
-static std::vector<std::wstring> prepara_nomes_largos(const std::vector<arquivo_largo> &arquivos,
-                                                      const std::vector<std::wstring> &listados) {
-  for (const arquivo_largo &a : arquivos) {
-    escreve_arquivo_largo(a.nome, a.conteudo);
-    escreve_arquivo_largo(nome_txt_largo(a.nome), descricao(a.descricao));
+static std::string utf8(const std::wstring &largo) {
+  char buf[1024];
+  int n = WideCharToMultiByte(CP_UTF8, 0, largo.c_str(), -1, buf, sizeof buf, NULL, NULL);
+  if (n <= 0) FALHA("o nome %s não cabe em UTF-8", legivel_largo(largo).c_str());
+  return buf;
+}
+
+// Files whose names Windows would not make as files of the folder (nul.hex, z:a.hex), made
+// as another system writes them: each is written under a plain name, then the Unix shell
+// renames it to its own, in UTF-8 as Wine spells names on Unix.
+static void escreve_pela_unix(const std::vector<std::pair<std::wstring, std::string>> &arquivos) {
+  std::string script;
+  for (size_t k = 0; k < arquivos.size(); k++) {
+    std::string provisorio = "unix" + std::to_string(k) + ".tmp";
+    escreve_arquivo(provisorio, arquivos[k].second);
+    script += "mv -f '" + provisorio + "' '" + utf8(arquivos[k].first) + "' || exit 1\n";
   }
+  escreve_arquivo("unix_nomes.sh", script);
+  executa_unix("cd '" + pasta_unix() + "' && sh unix_nomes.sh && rm unix_nomes.sh");
+  VERIFICA(!existe("unix_nomes.sh"));
+}
+
+// Makes the PROM hex files and their descriptions in the working directory (through the
+// Unix side when pela_unix), and the test loader; returns the names to list, in the order
+// of the driver's own search. Every file must be there under its own name.
+static std::vector<std::wstring> prepara_nomes_largos(const std::vector<arquivo_largo> &arquivos,
+                                                      const std::vector<std::wstring> &listados,
+                                                      bool pela_unix = false) {
+  std::vector<std::pair<std::wstring, std::string>> unix;
+  for (const arquivo_largo &a : arquivos) {
+    if (pela_unix) {
+      unix.push_back({a.nome, a.conteudo});
+      unix.push_back({nome_txt_largo(a.nome), descricao(a.descricao)});
+    } else {
+      escreve_arquivo_largo(a.nome, a.conteudo);
+      escreve_arquivo_largo(nome_txt_largo(a.nome), descricao(a.descricao));
+    }
+  }
+  if (pela_unix) escreve_pela_unix(unix);
   instala_carregador();
   std::vector<std::wstring> todos = nomes_hex_largos_da_pasta(), esperados;
   VERIFICA_IGUAL((long long)todos.size(), (long long)arquivos.size());
@@ -175,7 +207,7 @@ static void confere_nomes_largos(programa &p, const std::vector<arquivo_largo> &
       if (l[i] == x.nome) a = &x;
     VERIFICA(a != NULL);
     clica_linha(p.dialogo, (int)i);
-    sincroniza(p);
+    espera_resposta(p, 5000, "selecionar " + legivel_largo(l[i]));
     VERIFICA_IGUAL(selecionada(p.dialogo), (int)i);
     espera_padrao(p, padrao_de(a->descricao));
     envia_e_confere(p, (int)i + 1, a->bytes);
@@ -214,6 +246,172 @@ CASO(hostil_nomes_com_pagina_utf8) {
   programa p =
       inicia_pela_unix("carrega_fpga.exe", "LOCPATH='" + std::string(locales) + "' LC_ALL=hi_IN.UTF-8");
   confere_nomes_largos(p, arquivos, esperados);
+  encerra(p);
+}
+
+// --- names that Windows reads as devices or as paths -----------------------------------------
+// Files from another system (a stick, a share) whose names Windows takes for a device (the
+// part before the first dot, trailing spaces dropped, is NUL, CON, PRN, LPT1, COM9...) or
+// for a path (a drive, folders, "..") are left out without a message: opened by their names
+// they would be the device or another file, even one outside the working directory. Names
+// that only look alike are listed, and each row sends its own file and shows its own
+// description. Under Wine COM or LPT with a superscript digit is no device; the row shows
+// only that such a name is left out, as Windows needs.
+CASO(hostil_nomes_de_dispositivo) {
+  const std::vector<arquivo_largo> arquivos = {
+      {L"nul.hex", "A1", "\xA1", 1},         {L"NUL.HEX", "A2", "\xA2", 2},
+      {L"nul .hex", "A3", "\xA3", 3},        {L"nul.cfg.hex", "A4", "\xA4", 4},
+      {L"con.hex", "A5", "\xA5", 5},         {L"prn.hex", "A6", "\xA6", 6},
+      {L"lpt1.hex", "A7", "\xA7", 7},        {L"com9.hex", "A8", "\xA8", 8},
+      {L"com\u00B9.hex", "A9", "\xA9", 9},   {L"LPT\u00B2.hex", "AA", "\xAA", 10},
+      {L"Com\u00B3 .hex", "AB", "\xAB", 11}, {L"console.hex", "C1", "\xC1", 1},
+      {L"nula.hex", "C2", "\xC2", 2},        {L"com10.hex", "C3", "\xC3", 3},
+      {L"com0.hex", "C4", "\xC4", 4},        {L"lpt.hex", "C5", "\xC5", 5},
+      {L"a.con.hex", "C6", "\xC6", 6},
+  };
+  const std::vector<std::wstring> listados = {L"console.hex", L"nula.hex", L"com10.hex",
+                                              L"com0.hex",    L"lpt.hex",  L"a.con.hex"};
+  std::vector<std::wstring> esperados = prepara_nomes_largos(arquivos, listados, true);
+  programa p = inicia();
+  confere_nomes_largos(p, arquivos, esperados);
+  encerra(p);
+}
+
+// The working directory is "pasta", so that x\..\..\fora.hex, read as a path, is fora.hex
+// beside it, outside the working directory.
+CASO(hostil_nomes_de_caminho) {
+  VERIFICA(CreateDirectoryA("pasta", NULL));
+  VERIFICA(SetCurrentDirectoryA("pasta"));
+  escreve_arquivo("..\\fora.hex", "0F");
+  escreve_arquivo("..\\fora.txt", descricao(2));
+  VERIFICA(CreateDirectoryA("sub", NULL));
+  escreve_arquivo("sub\\b.hex", "0B");
+  escreve_arquivo("sub\\b.txt", descricao(3));
+  const std::vector<arquivo_largo> arquivos = {
+      {L"a.hex", "5A", "\x5A", 1},      {L"z:a.hex", "F1", "\xF1", 4},
+      {L"sub\\b.hex", "F2", "\xF2", 5}, {L"x\\..\\..\\fora.hex", "F3", "\xF3", 6},
+      {L"a*b.hex", "F4", "\xF4", 7},    {L"a?b.hex", "F5", "\xF5", 8},
+      {L"a\"b.hex", "F6", "\xF6", 9},   {L"a<b>.hex", "F7", "\xF7", 10},
+      {L"a|b.hex", "F8", "\xF8", 11},   {L"t\tb.hex", "F9", "\xF9", 12},
+  };
+  std::vector<std::wstring> esperados = prepara_nomes_largos(arquivos, {L"a.hex"}, true);
+  programa p = inicia();
+  confere_nomes_largos(p, arquivos, esperados);
+  encerra(p);
+  VERIFICA_IGUAL(conteudo("..\\fora.hex"), "0F");
+  VERIFICA_IGUAL(conteudo("sub\\b.hex"), "0B");
+}
+
+// --- links to devices, FIFOs (made on the Unix side) ---------------------------------------------
+// What is opened is checked before a byte is read or written: a description that is a
+// device leaves the pane white at once; a PROM hex file that is a device or a FIFO, and a
+// lista.bin that is one, are told in a box, lista.bin is left as it was and no loader
+// starts. The dialog answers within 5 s after each selection and each send; one that hangs
+// (reading /dev/zero for ever) is ended by the case.
+static void liga_unix(const char *alvo, const char *nome) {
+  executa_unix("ln -sfn '" + std::string(alvo) + "' '" + pasta_unix() + "/" + nome + "'");
+}
+
+static void seleciona_sem_travar(programa &p, const std::string &nome) {
+  int i = linha_de(p.dialogo, nome);
+  clica_linha(p.dialogo, i);
+  espera_resposta(p, 5000, "selecionar " + nome);
+  VERIFICA_IGUAL(selecionada(p.dialogo), i);
+}
+
+static void envia_e_recusa(programa &p, const std::string &texto) {
+  pressiona(p.dialogo, ID_ENVIAR);
+  espera_resposta(p, 5000, "o envio");
+  confere_erro(p, texto);
+  verifica_inicios(p, 0);
+}
+
+CASO(hostil_dispositivos_por_link) {
+  escreve_prom("a.hex", "\x3A", 1);
+  escreve_prom("b.hex", "\x5B", 3);
+  escreve_arquivo("z.hex", "");
+  escreve_arquivo("f.hex", "");
+  escreve_arquivo("lista.bin", "antigo");
+  instala_carregador();
+  liga_unix("/dev/zero", "a.txt");
+  liga_unix("/dev/zero", "z.hex");
+  executa_unix("cd '" + pasta_unix() + "' && rm f.hex && mkfifo f.hex");
+  programa p = inicia();
+
+  anota("a descrição de a.hex é /dev/zero");
+  seleciona_sem_travar(p, "b.hex");
+  espera_padrao(p, padrao_de(3));
+  seleciona_sem_travar(p, "a.hex");
+  verifica_branca(p);
+  VERIFICA(!aparece_caixa(p, 200));
+
+  const char *proms[] = {"z.hex", "f.hex"};
+  for (const char *prom : proms) {
+    anota("o arquivo de PROM %s é um dispositivo ou um FIFO", prom);
+    seleciona_sem_travar(p, prom);
+    envia_e_recusa(p, com_nome(PROM_NAO_E_DISCO, prom));
+    VERIFICA_IGUAL(conteudo("lista.bin"), "antigo");
+  }
+
+  // /dev/full stood for a full disk before what opened was checked: now it is refused as
+  // the device it is, and a full disk is a tmpfs (casos_disco_cheio.cpp).
+  seleciona_sem_travar(p, "b.hex");
+  VERIFICA(DeleteFileA("lista.bin"));
+  const char *listas[] = {"ln -s /dev/null lista.bin", "ln -s /dev/full lista.bin", "mkfifo lista.bin"};
+  for (const char *faz : listas) {
+    anota("lista.bin: %s", faz);
+    executa_unix("cd '" + pasta_unix() + "' && " + faz);
+    envia_e_recusa(p, LISTA_NAO_E_DISCO);
+    executa_unix("cd '" + pasta_unix() +
+                 "' && { test -p lista.bin || test -c lista.bin; } && rm lista.bin && touch unix.ok");
+    VERIFICA(existe("unix.ok"));
+    VERIFICA(DeleteFileA("unix.ok"));
+  }
+
+  envia_e_confere(p, 1, "\x5B");
+  encerra(p);
+}
+
+// The serial port COM1, a pseudo-terminal that nobody writes to (porta_serial.sh sets it
+// for this case and names it in PORTA_SERIAL_PTY): a read of it never returns. com1.hex and
+// aux.hex, whose descriptions Windows would open as that port, are not listed; p.txt, a
+// link to the terminal itself, is not read. Every row listed answers when selected.
+ROTEIRO(hostil_porta_serial) {
+  char pty[MAX_PATH];
+  DWORD n = GetEnvironmentVariableA("PORTA_SERIAL_PTY", pty, sizeof pty);
+  if (n == 0 || n >= sizeof pty) FALHA("sem PORTA_SERIAL_PTY: este caso roda por porta_serial.sh");
+  HANDLE porta = CreateFileA("\\\\.\\COM1", GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+  if (porta == INVALID_HANDLE_VALUE) FALHA("a porta COM1 não abre (erro %lu)", GetLastError());
+  DWORD tipo = GetFileType(porta);
+  CloseHandle(porta);
+  VERIFICA_IGUAL((long long)tipo, (long long)FILE_TYPE_CHAR);
+
+  // Windows would open these names as the port: they come from the Unix side.
+  escreve_pela_unix({{L"com1.hex", "C1"}, {L"aux.hex", "C2"}});
+  escreve_prom("ok.hex", "\x0C", 2);
+  escreve_arquivo("p.hex", "0D");
+  liga_unix(pty, "p.txt");
+  instala_carregador();
+  programa p = inicia();
+  std::vector<std::string> l = linhas(p.dialogo);
+  for (const std::string &nome : l) {
+    anota("seleciona %s", nome.c_str());
+    seleciona_sem_travar(p, nome);
+  }
+  std::string vistas;
+  for (const std::string &nome : l) vistas += "[" + nome + "]";
+  std::string todos, querias;
+  for (const std::string &nome : nomes_hex_da_pasta()) {
+    todos += "[" + nome + "]";
+    if (nome == "ok.hex" || nome == "p.hex") querias += "[" + nome + "]";
+  }
+  VERIFICA_IGUAL(todos, "[aux.hex][com1.hex][ok.hex][p.hex]");
+  VERIFICA_IGUAL(vistas, querias);
+  seleciona_sem_travar(p, "ok.hex");
+  espera_padrao(p, padrao_de(2));
+  seleciona_sem_travar(p, "p.hex");
+  verifica_branca(p);
+  envia_e_confere(p, 1, "\x0D");
   encerra(p);
 }
 

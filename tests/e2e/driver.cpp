@@ -302,13 +302,16 @@ DWORD espera_saida(programa &p, int ms) {
   return codigo;
 }
 
-void sincroniza(programa &p) {
-  if (!p.dialogo) return;
+bool responde(programa &p, int ms) {
+  if (!p.dialogo) return true;
   // A sent message is handled only when the dialog's thread asks for messages again, that
   // is once the handler running now has returned or entered a modal loop.
   DWORD_PTR r;
-  if (!SendMessageTimeoutW(p.dialogo, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &r))
-    FALHA("o diálogo não respondeu");
+  return SendMessageTimeoutW(p.dialogo, WM_NULL, 0, 0, SMTO_NORMAL, (UINT)ms, &r) != 0;
+}
+
+void sincroniza(programa &p) {
+  if (!responde(p, 20000)) FALHA("o diálogo não respondeu");
 }
 
 void encerra(programa &p) {
@@ -426,6 +429,12 @@ caixa le_caixa(HWND janela) {
   c.titulo = texto_janela(janela);
   HWND texto = GetDlgItem(janela, 0xFFFF);
   c.texto = texto ? texto_janela(texto) : std::string();
+  if (texto) {
+    int n = (int)SendMessageW(texto, WM_GETTEXTLENGTH, 0, 0);
+    std::vector<wchar_t> w((size_t)n + 1);
+    SendMessageW(texto, WM_GETTEXT, (WPARAM)(n + 1), (LPARAM)w.data());
+    c.texto_largo = w.data();
+  }
   c.dono = GetWindow(janela, GW_OWNER);
   EnumChildWindows(janela, junta_botao, (LPARAM)&c);
   HWND icone = GetDlgItem(janela, 1088);

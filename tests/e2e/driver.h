@@ -84,6 +84,8 @@ bool terminou(programa &p, int ms);               // true when the process ended
 DWORD espera_saida(programa &p, int ms = 10000);  // exit code; fails on timeout
 void encerra(programa &p);                        // presses "Encerrar", expects exit code 0
 void sincroniza(programa &p);  // returns once the dialog has handled what was posted before
+// The same within ms: false when the dialog has not answered by then (a handler that hangs).
+bool responde(programa &p, int ms);
 void espera(int ms);
 
 // --- windows ---------------------------------------------------------------------------
@@ -113,6 +115,7 @@ void foco_em(HWND dialogo, int id);  // moves the keyboard focus to the control
 struct caixa {
   HWND janela;
   std::string texto, titulo;  // Windows-1252 bytes
+  std::wstring texto_largo;   // the text as the box holds it, in UTF-16
   HWND dono;                  // owner window, NULL when none
   std::vector<std::string> botoes;
   bool icone;  // true when the box shows an icon
@@ -141,10 +144,10 @@ bool e_escuro(uint32_t cor);  // clearly darker than the light grey of the dialo
 // A Unix program started from Wine gives no handle worth waiting on, so it touches a marker
 // file when done. Paths are Unix paths of the Z: drive.
 std::string caminho_unix(const std::string &windows);
-std::string pasta_unix(void);                   // the working directory, as Unix names it
+std::string pasta_unix(void);  // the working directory, as Unix names it
 // Runs it with /bin/sh and waits for it, for at most segundos.
 void executa_unix(const std::string &comando, int segundos = 10);
-bool existe_unix(const char *nome);             // Wine reports no attributes for a link to a device
+bool existe_unix(const char *nome);  // Wine reports no attributes for a link to a device
 
 // --- real input through the X server (xdotool) -------------------------------------------
 void xdotool(const std::string &argumentos);  // runs xdotool and waits until it has finished

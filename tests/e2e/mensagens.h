@@ -14,11 +14,6 @@ static const char *const NAO_ABRE =
     "Não foi possível abrir o arquivo de PROM %s: %s. Nada foi enviado para a placa.";
 static const char *const NAO_CRIA =
     "Não foi possível criar o arquivo lista.bin: %s. Nada foi enviado para a placa.";
-// Wine refuses to delete a link to a device, so the box of the full disk made of one says
-// that lista.bin stayed; the removal itself is seen after a failed read.
-static const char *const DISCO_CHEIO =
-    "Erro ao gravar o arquivo lista.bin: o disco está cheio. Não foi possível apagar o arquivo "
-    "incompleto; nada foi enviado para a placa.";
 static const char *const ERRO_DE_GRAVACAO =
     "Erro ao gravar o arquivo lista.bin: %s. O arquivo incompleto foi apagado e nada foi enviado para a "
     "placa.";
@@ -35,10 +30,23 @@ static const char *const MESMO_ARQUIVO =
     "O arquivo lista.bin é um link para o arquivo de PROM %s, e gravá-lo esvaziaria esse arquivo. "
     "Nada foi alterado e nada foi enviado para a placa.";
 
+// What was opened is checked before it is read or written: a PROM hex file or a lista.bin
+// that is a device, a pipe or a folder, and a lista.bin that another program holds open.
+static const char *const PROM_NAO_E_DISCO =
+    "O arquivo de PROM %s não é um arquivo do disco: é um dispositivo, um pipe ou uma pasta. Nada foi "
+    "enviado para a placa.";
+static const char *const LISTA_NAO_E_DISCO =
+    "O arquivo lista.bin não é um arquivo do disco: é um dispositivo, um pipe ou uma pasta. Nada foi "
+    "alterado e nada foi enviado para a placa.";
+static const char *const LISTA_EM_USO =
+    "Outro programa está com o arquivo lista.bin aberto, talvez o carregador de um envio anterior. "
+    "Aguarde até que ele termine e clique de novo em \"Enviar Arquivo para Placa\".";
+
 // The causes, as the system's codes give them under Wine.
 static const char *const CAUSA_NAO_EXISTE = "o arquivo não existe";
 static const char *const CAUSA_PASTA = "é uma pasta, não um arquivo";
 static const char *const CAUSA_EM_USO = "o arquivo está em uso por outro programa";
+static const char *const CAUSA_ACESSO_NEGADO = "o acesso foi negado";
 static const char *const CAUSA_DISCO_CHEIO = "o disco está cheio";
 static const char *const CAUSA_NAO_PROGRAMA = "não é um programa que este Windows possa executar";
 // Wine reports a failed read of /proc/self/mem as ERROR_NOT_READY, a code without a phrase of

@@ -2,9 +2,13 @@
 // program does, against a surface that only records the rows drawn.
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <utility>
@@ -60,13 +64,63 @@ TEST_F(PreviaArquivo, ArquivoQueFaltaDeixaABrancoEInvalida) {
   EXPECT_EQ(invalidacoes, 1);
 }
 
-// A directory opens as a stream here but every read of it fails: a real read error.
-TEST_F(PreviaArquivo, ErroDeLeituraDeUmaPastaNaoDesenhaNada) {
-  std::string sub = pasta + "/d.txt";
-  ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
-  copia_texto(sub.c_str(), nullptr);
-  EXPECT_TRUE(desenhos.empty());
-  EXPECT_EQ(invalidacoes, 1);
+// Only a file on a disk is read. A description that opens as anything else (a folder, which
+// opens as a stream here; a link to a device that never ends; a FIFO or a terminal whose
+// writer never writes, where a read would wait for ever) is taken as one that cannot be
+// opened: nothing is read, the pane stays white and the dialog is invalidated. Each layout
+// is given 10 s: one that reads on is ended by SIGALRM, which fails the test.
+struct descricao_que_nao_e_arquivo {
+  const char *nome;
+  // Makes caminho; returns a descriptor to close afterwards (the writer held open), or -1.
+  int (*prepara)(const std::string &caminho);
+};
+
+static int pasta_no_lugar(const std::string &caminho) { return mkdir(caminho.c_str(), 0700) == 0 ? -1 : -2; }
+static int link_para_zero(const std::string &caminho) {
+  return symlink("/dev/zero", caminho.c_str()) == 0 ? -1 : -2;
+}
+static int fifo_sem_escrita(const std::string &caminho) {
+  if (mkfifo(caminho.c_str(), 0600) != 0) return -2;
+  return open(caminho.c_str(), O_RDWR);  // a writer, so that opening it for reading returns
+}
+static int terminal_sem_escrita(const std::string &caminho) {
+  int mestre = posix_openpt(O_RDWR | O_NOCTTY);
+  if (mestre < 0 || grantpt(mestre) != 0 || unlockpt(mestre) != 0) return -2;
+  const char *escravo = ptsname(mestre);
+  if (!escravo || symlink(escravo, caminho.c_str()) != 0) return -2;
+  return mestre;
+}
+
+TEST_F(PreviaArquivo, SoArquivoDoDiscoELido) {
+  const descricao_que_nao_e_arquivo casos[] = {
+      {"uma pasta", pasta_no_lugar},
+      {"um link para /dev/zero", link_para_zero},
+      {"um FIFO cujo escritor nada escreve", fifo_sem_escrita},
+      {"um link para um terminal em que ninguém escreve", terminal_sem_escrita},
+  };
+  int k = 0;
+  for (const descricao_que_nao_e_arquivo &c : casos) {
+    std::string caminho = pasta + "/d" + std::to_string(k++) + ".txt";
+    int aberto = c.prepara(caminho);
+    ASSERT_NE(aberto, -2) << c.nome << ": " << strerror(errno);
+    desenhos.clear();
+    invalidacoes = 0;
+    alarm(10);
+    copia_texto(caminho.c_str(), nullptr);
+    alarm(0);
+    EXPECT_TRUE(desenhos.empty()) << c.nome;
+    EXPECT_EQ(invalidacoes, 1) << c.nome;
+    if (aberto >= 0) close(aberto);
+  }
+}
+
+// A link to a file on a disk is that file, and is read.
+TEST_F(PreviaArquivo, LinkParaArquivoELido) {
+  std::string alvo = escreve("alvo.txt", "pelo link");
+  std::string link = pasta + "/a.txt";
+  ASSERT_EQ(symlink(alvo.c_str(), link.c_str()), 0);
+  copia_texto(link.c_str(), nullptr);
+  EXPECT_EQ(desenhos, (linhas_t{{0, "pelo link"}}));
 }
 
 // Every layout closes the stream it opened: the process holds as many descriptors after
