@@ -14,6 +14,7 @@ enum {
   DISCO_PROTEGIDO,
   EM_USO,
   DISCO_CHEIO,
+  GRANDE_DEMAIS,
   NAO_E_PROGRAMA,
   ADMINISTRADOR,
   PASTA,
@@ -31,13 +32,15 @@ static const char *frase(int causa) {
     case ACESSO_NEGADO:
       return "o acesso foi negado";
     case SOMENTE_LEITURA:
-      return "o arquivo está protegido contra escrita";
+      return "o arquivo está protegido contra gravação";
     case DISCO_PROTEGIDO:
-      return "o disco está protegido contra escrita";
+      return "o disco está protegido contra gravação";
     case EM_USO:
       return "o arquivo está em uso por outro programa";
     case DISCO_CHEIO:
       return "o disco está cheio";
+    case GRANDE_DEMAIS:
+      return "o arquivo passou do tamanho máximo permitido";
     case NAO_E_PROGRAMA:
       return "não é um programa que este Windows possa executar";
     case ADMINISTRADOR:
@@ -91,6 +94,8 @@ static int de_windows(unsigned long codigo) {
     case 39:   // ERROR_HANDLE_DISK_FULL
     case 112:  // ERROR_DISK_FULL
       return DISCO_CHEIO;
+    case 223:  // ERROR_FILE_TOO_LARGE
+      return GRANDE_DEMAIS;
     case 11:   // ERROR_BAD_FORMAT
     case 129:  // ERROR_CHILD_NOT_COMPLETE: a program for another mode of Windows
     case 191:  // ERROR_INVALID_EXE_SIGNATURE
@@ -134,6 +139,8 @@ static int de_errno(int erro) {
     case EDQUOT:
 #endif
       return DISCO_CHEIO;
+    case EFBIG:  // past a size limit (ulimit -f) or the file system's largest file
+      return GRANDE_DEMAIS;
     case ENOEXEC:
       return NAO_E_PROGRAMA;
     case EISDIR:

@@ -69,8 +69,9 @@ static bool mesmo_arquivo(const BY_HANDLE_FILE_INFORMATION *prom) {
 static void conta_mesmo_arquivo(HWND janela_dialogo) {
   char texto[TAMANHO_TEXTO];
   snprintf(texto, sizeof texto,
-           "O arquivo lista.bin é um link para o arquivo de PROM %s, e gravá-lo esvaziaria esse arquivo. "
-           "Nada foi alterado e nada foi enviado para a placa.",
+           "O arquivo lista.bin é um link para o arquivo de PROM \"%s\", e gravá-lo esvaziaria esse "
+           "arquivo. Nada foi alterado: o arquivo de PROM está intacto, e nada foi enviado para a placa. "
+           "Apague o link lista.bin e clique de novo em \"Enviar Arquivo para Placa\".",
            pathcompleto);
   mostra_erro(janela_dialogo, texto);
 }
@@ -101,8 +102,8 @@ static FILE *abre_lista(HWND janela_dialogo, const BY_HANDLE_FILE_INFORMATION *p
       else
         mostra_erro(janela_dialogo,
                     "Outro programa está com o arquivo lista.bin aberto, talvez o carregador de um envio "
-                    "anterior. Aguarde até que ele termine e clique de novo em \"Enviar Arquivo para "
-                    "Placa\".");
+                    "anterior. Nada foi enviado para a placa. Aguarde até que ele termine e clique de novo "
+                    "em \"Enviar Arquivo para Placa\".");
       return NULL;
     }
     causa_windows(codigo, alvo_de_largo(LISTA_LARGA, true), causa, sizeof causa);
@@ -166,8 +167,10 @@ static void descarta_lista(HWND janela_dialogo, const char *falha, const char *i
   if (remove(LISTA) == 0)
     snprintf(texto, sizeof texto, "%s O %s foi apagado e nada foi enviado para a placa.", falha, incompleto);
   else
-    snprintf(texto, sizeof texto, "%s Não foi possível apagar o %s; nada foi enviado para a placa.", falha,
-             incompleto);
+    snprintf(texto, sizeof texto,
+             "%s Não foi possível apagar o %s; nada foi enviado para a placa. Apague o arquivo lista.bin "
+             "antes de usar o carregador.",
+             falha, incompleto);
   mostra_erro(janela_dialogo, texto);
 }
 
@@ -182,8 +185,8 @@ static bool grava_lista(HWND janela_dialogo) {
   if (!arq1) {
     causa_do_fluxo(pathcompleto, false, causa, sizeof causa);
     snprintf(texto, sizeof texto,
-             "Não foi possível abrir o arquivo de PROM %s: %s. Nada foi enviado para a placa.", pathcompleto,
-             causa);
+             "Não foi possível abrir o arquivo de PROM \"%s\": %s. Nada foi enviado para a placa.",
+             pathcompleto, causa);
     mostra_erro(janela_dialogo, texto);
     return false;
   }
@@ -193,8 +196,8 @@ static bool grava_lista(HWND janela_dialogo) {
   if (!handle_de_disco((HANDLE)_get_osfhandle(_fileno(arq1)), &prom)) {
     fclose(arq1);
     snprintf(texto, sizeof texto,
-             "O arquivo de PROM %s não é um arquivo do disco: é um dispositivo, um pipe ou uma pasta. Nada "
-             "foi enviado para a placa.",
+             "O arquivo de PROM \"%s\" não é um arquivo do disco: é um dispositivo, um pipe ou uma pasta. "
+             "Nada foi enviado para a placa.",
              pathcompleto);
     mostra_erro(janela_dialogo, texto);
     return false;
@@ -243,7 +246,7 @@ static bool grava_lista(HWND janela_dialogo) {
   SetCursor(anterior);
 
   if (erroleitura) {
-    snprintf(texto, sizeof texto, "Erro de leitura no arquivo de PROM %s: %s.", pathcompleto, causa);
+    snprintf(texto, sizeof texto, "Erro de leitura no arquivo de PROM \"%s\": %s.", pathcompleto, causa);
     descarta_lista(janela_dialogo, texto, "arquivo lista.bin incompleto");
     return false;
   }
@@ -294,8 +297,8 @@ void envia_arquivo(HWND janela_dialogo) {
   }
   if (carregador_ocupado()) {
     mostra_erro(janela_dialogo,
-                "O carregador lanvero.exe do envio anterior ainda não terminou. Aguarde até que ele "
-                "termine e clique de novo em \"Enviar Arquivo para Placa\".");
+                "O carregador lanvero.exe do envio anterior ainda não terminou. Nada foi enviado para a "
+                "placa. Aguarde até que ele termine e clique de novo em \"Enviar Arquivo para Placa\".");
     return;
   }
 

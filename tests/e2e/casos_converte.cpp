@@ -277,7 +277,7 @@ CASO(converte_saida_intocavel) {
     VERIFICA_IGUAL((long long)codigo, 1LL);
     VERIFICA_IGUAL(erros,
                    "converte_prom: não é possível substituir \"lista.bin\": o arquivo está protegido contra "
-                   "escrita; nada foi alterado.\r\n");
+                   "gravação; nada foi alterado.\r\n");
     VERIFICA_IGUAL(bytes_de("lista.bin"), "antigo");
     VERIFICA_IGUAL(junta(nomes()), junta(antes));
   }

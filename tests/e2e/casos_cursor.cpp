@@ -163,7 +163,7 @@ CASO(cursor_volta_antes_da_caixa) {
   HCURSOR usual = ponteiro_no_dialogo(p);
   std::string forma_usual = forma_estavel();
   const falha_depois_da_conversao falhas[] = {
-      {"erro de leitura", true, "Erro de leitura no arquivo de PROM a.hex: "},
+      {"erro de leitura", true, "Erro de leitura no arquivo de PROM \"a.hex\": "},
       {"sem carregador", false, "Não foi possível iniciar o carregador lanvero.exe: "},
   };
   for (const falha_depois_da_conversao &f : falhas) {

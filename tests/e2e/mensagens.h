@@ -11,36 +11,38 @@ static const char *const SEM_MEMORIA = "Erro de alocação de memória";
 // The boxes of a failed send. Where %s stands they name the PROM hex file and then the cause
 // (see com_nome), one of the CAUSA_ phrases below.
 static const char *const NAO_ABRE =
-    "Não foi possível abrir o arquivo de PROM %s: %s. Nada foi enviado para a placa.";
+    "Não foi possível abrir o arquivo de PROM \"%s\": %s. Nada foi enviado para a placa.";
 static const char *const NAO_CRIA =
     "Não foi possível criar o arquivo lista.bin: %s. Nada foi enviado para a placa.";
 static const char *const ERRO_DE_GRAVACAO =
     "Erro ao gravar o arquivo lista.bin: %s. O arquivo incompleto foi apagado e nada foi enviado para a "
     "placa.";
 static const char *const ERRO_DE_LEITURA =
-    "Erro de leitura no arquivo de PROM %s: %s. O arquivo lista.bin incompleto foi apagado e "
+    "Erro de leitura no arquivo de PROM \"%s\": %s. O arquivo lista.bin incompleto foi apagado e "
     "nada foi enviado para a placa.";
 static const char *const NAO_INICIA =
     "Não foi possível iniciar o carregador lanvero.exe: %s. O arquivo lista.bin foi gravado, mas "
     "nada foi enviado para a placa.";
 static const char *const OCUPADO =
-    "O carregador lanvero.exe do envio anterior ainda não terminou. Aguarde até que ele termine e "
-    "clique de novo em \"Enviar Arquivo para Placa\".";
+    "O carregador lanvero.exe do envio anterior ainda não terminou. Nada foi enviado para a placa. "
+    "Aguarde até que ele termine e clique de novo em \"Enviar Arquivo para Placa\".";
 static const char *const MESMO_ARQUIVO =
-    "O arquivo lista.bin é um link para o arquivo de PROM %s, e gravá-lo esvaziaria esse arquivo. "
-    "Nada foi alterado e nada foi enviado para a placa.";
+    "O arquivo lista.bin é um link para o arquivo de PROM \"%s\", e gravá-lo esvaziaria esse arquivo. "
+    "Nada foi alterado: o arquivo de PROM está intacto, e nada foi enviado para a placa. Apague o link "
+    "lista.bin e clique de novo em \"Enviar Arquivo para Placa\".";
 
 // What was opened is checked before it is read or written: a PROM hex file or a lista.bin
 // that is a device, a pipe or a folder, and a lista.bin that another program holds open.
 static const char *const PROM_NAO_E_DISCO =
-    "O arquivo de PROM %s não é um arquivo do disco: é um dispositivo, um pipe ou uma pasta. Nada foi "
-    "enviado para a placa.";
+    "O arquivo de PROM \"%s\" não é um arquivo do disco: é um dispositivo, um pipe ou uma pasta. Nada "
+    "foi enviado para a placa.";
 static const char *const LISTA_NAO_E_DISCO =
     "O arquivo lista.bin não é um arquivo do disco: é um dispositivo, um pipe ou uma pasta. Nada foi "
     "alterado e nada foi enviado para a placa.";
 static const char *const LISTA_EM_USO =
     "Outro programa está com o arquivo lista.bin aberto, talvez o carregador de um envio anterior. "
-    "Aguarde até que ele termine e clique de novo em \"Enviar Arquivo para Placa\".";
+    "Nada foi enviado para a placa. Aguarde até que ele termine e clique de novo em \"Enviar Arquivo "
+    "para Placa\".";
 
 // The causes, as the system's codes give them under Wine.
 static const char *const CAUSA_NAO_EXISTE = "o arquivo não existe";

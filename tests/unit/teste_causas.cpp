@@ -10,10 +10,11 @@
 
 static const char *const NAO_EXISTE = "o arquivo não existe";
 static const char *const NEGADO = "o acesso foi negado";
-static const char *const SOMENTE_LEITURA = "o arquivo está protegido contra escrita";
-static const char *const DISCO_PROTEGIDO = "o disco está protegido contra escrita";
+static const char *const SOMENTE_LEITURA = "o arquivo está protegido contra gravação";
+static const char *const DISCO_PROTEGIDO = "o disco está protegido contra gravação";
 static const char *const EM_USO = "o arquivo está em uso por outro programa";
 static const char *const CHEIO = "o disco está cheio";
+static const char *const GRANDE_DEMAIS = "o arquivo passou do tamanho máximo permitido";
 static const char *const NAO_PROGRAMA = "não é um programa que este Windows possa executar";
 static const char *const ADMINISTRADOR = "o programa exige direitos de administrador";
 static const char *const PASTA = "é uma pasta, não um arquivo";
@@ -52,6 +53,7 @@ TEST(Causas, CodigosDoWindows) {
       {33, ALVO_ARQUIVO, EM_USO},
       {39, ALVO_ARQUIVO, CHEIO},
       {112, ALVO_ARQUIVO, CHEIO},
+      {223, ALVO_ARQUIVO, GRANDE_DEMAIS},
       {11, ALVO_ARQUIVO, NAO_PROGRAMA},
       {129, ALVO_ARQUIVO, NAO_PROGRAMA},
       {188, ALVO_ARQUIVO, NAO_PROGRAMA},
@@ -104,6 +106,7 @@ TEST(Causas, ValoresDeErrno) {
       {ETXTBSY, ALVO_ARQUIVO, EM_USO},
       {ENOSPC, ALVO_ARQUIVO, CHEIO},
       {EDQUOT, ALVO_ARQUIVO, CHEIO},
+      {EFBIG, ALVO_ARQUIVO, GRANDE_DEMAIS},
       {ENOEXEC, ALVO_ARQUIVO, NAO_PROGRAMA},
       {EISDIR, ALVO_ARQUIVO, PASTA},
       {ENAMETOOLONG, ALVO_ARQUIVO, NOME_LONGO},

@@ -614,7 +614,7 @@ TEST_F(ConverteProm, FalhaNoMeioDeixaASaidaAnterior) {
   // A cause without a phrase of its own shows as its number.
   const std::string seco =
       "erro de leitura em entrada padrão: erro " + std::to_string(EAGAIN) + " do sistema";
-  const std::string limite = "erro ao gravar \"lista.bin\": erro " + std::to_string(EFBIG) + " do sistema";
+  const std::string limite = "erro ao gravar \"lista.bin\": o arquivo passou do tamanho máximo permitido";
   const caso casos[] = {
       {PIPE_SEM_FIM, "", seco},
       {PIPE_SEM_FIM, "--para-hex", seco},
@@ -694,7 +694,7 @@ TEST_F(ConverteProm, SaidaQueNaoSePodeSubstituir) {
   };
   const caso casos[] = {
       {"somente.bin",
-       "não é possível substituir \"somente.bin\": o arquivo está protegido contra escrita; nada foi "
+       "não é possível substituir \"somente.bin\": o arquivo está protegido contra gravação; nada foi "
        "alterado.",
        usuario, true},
       {"fechada/lista.bin",
