@@ -361,7 +361,7 @@ TEST_F(ConverteProm, DiscoCheio) {
     EXPECT_EQ(ligacao("cheio.bin"), "/dev/full");
     EXPECT_EQ(nomes(), antes) << modo;
     EXPECT_EQ(executa(std::string(modo) + "a.hex - >/dev/full"), 1) << modo;
-    EXPECT_EQ(erros, "converte_prom: erro ao gravar saída padrão: o disco está cheio\n") << modo;
+    EXPECT_EQ(erros, "converte_prom: erro ao gravar a saída padrão: o disco está cheio\n") << modo;
   }
 }
 
@@ -613,7 +613,7 @@ TEST_F(ConverteProm, FalhaNoMeioDeixaASaidaAnterior) {
   };
   // A cause without a phrase of its own shows as its number.
   const std::string seco =
-      "erro de leitura em entrada padrão: erro " + std::to_string(EAGAIN) + " do sistema";
+      "erro de leitura na entrada padrão: erro " + std::to_string(EAGAIN) + " do sistema";
   const std::string limite = "erro ao gravar \"lista.bin\": erro " + std::to_string(EFBIG) + " do sistema";
   const caso casos[] = {
       {PIPE_SEM_FIM, "", seco},
