@@ -278,7 +278,11 @@ static void fecha_verificadas(verificada *v, int quantos) {
 // Opens an input of --verifica, keeping why it failed for its turn.
 static void abre_verificada(const char *argumento, verificada *v) {
   v->arquivo = abre(argumento);
-  v->causa = v->arquivo ? NULL : strdup(causa);
+  v->causa = NULL;
+  if (v->arquivo) return;
+  size_t n = strlen(causa) + 1;
+  v->causa = (char *)malloc(n);
+  if (v->causa) memcpy(v->causa, causa, n);
 }
 
 // Every file is checked, whatever the others gave; standard output is checked last.
