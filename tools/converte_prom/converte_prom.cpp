@@ -337,6 +337,8 @@ static int verifica(int quantos, char **nomes) {
 // --- the conversion --------------------------------------------------------------------
 
 // Why an output was not opened, or was opened and then refused, said for the names given.
+// The refusals of an output already opened come after those of arquivos.h, from
+// SAIDA_FECHADA on.
 enum { SAIDA_FECHADA = 100, SAIDA_PADRAO_E_ENTRADA, SAIDA_PADRAO_INCERTA };
 
 static void recusa_saida(int motivo, const char *nomeentrada, const char *nomesaida) {
@@ -517,6 +519,8 @@ static int converte(const char *argentrada, const char *argsaida, bool parahex) 
     nao_abriu(nomeentrada, causa);
     return 1;
   }
+  // A closed stream's stand-in is no input; with standard error on the input's file, not
+  // even that is said.
   int fechado = fechado_em(arq1);
   if (fechado >= 0 || padrao_sobre(arq1) == NOS_ERROS) {
     if (fechado >= 0) diz_fechado(fechado, false);
