@@ -4,8 +4,11 @@
 # cp of the same file; and converte_prom --para-hex on the 100 MB of bytes against xxd -p
 # with its line breaks removed. Every output is compared with the expected one (xxd -p's
 # after that removal, in upper case). Prints the medians and the ratios, then the peak
-# memory of both directions on a small and a large input.
+# memory of both directions on a small and a large input, then what the fsync of the
+# temporary file and of its folder costs, on a tmpfs and on a disk folder: converte_prom
+# against itself with fsync made a no-op (an LD_PRELOAD library built here with cc).
 #   bench/conversao.sh [CONVERTE_PROM] [RODADAS]
+# PASTA_DISCO: the disk folder (default: the build folder beside the benchmark).
 set -euo pipefail
 
 raiz=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,7 +20,7 @@ if [ ! -x "$prog" ]; then
   exit 2
 fi
 prog=$(cd "$(dirname "$prog")" && pwd)/$(basename "$prog")
-for ferramenta in xxd python3 cmp tr /usr/bin/time; do
+for ferramenta in xxd python3 cmp tr /usr/bin/time cc stat; do
   command -v "$ferramenta" >/dev/null || { echo "falta $ferramenta" >&2; exit 2; }
 done
 
@@ -91,3 +94,42 @@ memoria() {
 memoria "converte_prom (2 MB e 200 MB de texto)" pequena.hex entrada.hex
 memoria "converte_prom --para-hex (1 MB e 100 MB de bytes)" pequeno.bin esperado.bin --para-hex
 rm -f saida_pico
+
+# --- the cost of fsync -------------------------------------------------------------------
+# A new output each time, in a folder on a tmpfs (where fsync has nothing to wait for) and
+# in one on a disk, of a lab-sized file (64 KB of bytes) and of the 100 MB one.
+cat >sem_fsync.c <<'C'
+int fsync(int descritor) { (void)descritor; return 0; }
+C
+cc -shared -fPIC -o sem_fsync.so sem_fsync.c
+disco=$(mktemp -d -p "${PASTA_DISCO:-$raiz/build}")
+memoria=$(mktemp -d -p /dev/shm)
+trap 'rm -rf "$tmp" "$disco" "$memoria"' EXIT
+echo "fsync: tmpfs em $memoria ($(stat -f -c %T "$memoria")), disco em $disco ($(stat -f -c %T "$disco"))"
+head -c $((128 * 1024)) entrada.hex >lab.hex
+head -c $((64 * 1024)) esperado.bin >lab.bin
+for tamanho in lab entrada; do
+  case $tamanho in lab) esperado_fsync=lab.bin ;; entrada) esperado_fsync=esperado.bin ;; esac
+  nomes=(com_fsync_tmpfs sem_fsync_tmpfs com_fsync_disco sem_fsync_disco)
+  unset tempos med
+  declare -A tempos med
+  roda() {
+    local pasta=$memoria
+    case $1 in *_disco) pasta=$disco ;; esac
+    rm -f "$pasta/saida.bin"
+    case $1 in
+      com_fsync_*) "$prog" "$tamanho.hex" "$pasta/saida.bin" ;;
+      sem_fsync_*) LD_PRELOAD="$tmp/sem_fsync.so" "$prog" "$tamanho.hex" "$pasta/saida.bin" ;;
+    esac
+  }
+  confere() {
+    local pasta=$memoria
+    case $1 in *_disco) pasta=$disco ;; esac
+    cmp -s "$pasta/saida.bin" "$esperado_fsync" || { echo "a saída de $1 difere da esperada" >&2; exit 1; }
+  }
+  echo "fsync, saída de $(stat -c %s "$esperado_fsync") bytes:"
+  alterna "$rodadas" 1
+  mostra_medianas
+  echo "  com / sem fsync: tmpfs $(razao "${med[com_fsync_tmpfs]}" "${med[sem_fsync_tmpfs]}"), disco" \
+    "$(razao "${med[com_fsync_disco]}" "${med[sem_fsync_disco]}")"
+done

@@ -21,6 +21,8 @@ enum {
   SEM_PASTA,
   NOME_LONGO,
   LINKS_DEMAIS,
+  DISPOSITIVO_AUSENTE,
+  DISPOSITIVO_DE_OUTRO_USO,
   SEM_CAUSA,
   OUTRA
 };
@@ -53,6 +55,10 @@ static const char *frase(int causa) {
       return "o nome é longo demais";
     case LINKS_DEMAIS:
       return "há links demais no caminho (talvez um link aponte para si mesmo)";
+    case DISPOSITIVO_AUSENTE:
+      return "é um dispositivo, que não está disponível";
+    case DISPOSITIVO_DE_OUTRO_USO:
+      return "é um dispositivo, que não pode ser usado como arquivo";
     case SEM_CAUSA:
       return "o sistema não informou a causa";
   }
@@ -110,6 +116,10 @@ static int de_windows(unsigned long codigo) {
       return NOME_LONGO;
     case 1921:  // ERROR_CANT_RESOLVE_FILENAME: a chain of links that never ends
       return LINKS_DEMAIS;
+    case 6:  // ERROR_INVALID_HANDLE: a device name (CON) with no such device behind it
+      return DISPOSITIVO_AUSENTE;
+    case 66:  // ERROR_BAD_DEV_TYPE: a device (PRN, LPT1) that takes no file's bytes
+      return DISPOSITIVO_DE_OUTRO_USO;
   }
   // ERROR_INVALID_STARTING_CODESEG to ERROR_INFLOOP_IN_RELOC_CHAIN: a 16-bit or OS/2
   // executable that this Windows cannot load.
@@ -208,4 +218,15 @@ void causa_pasta_fechada(const char *nome, char *causa, size_t tamanho) {
   // ("/", "\\") or follows a drive ("C:\\").
   if (pasta > 1 && nome[pasta - 1] != ':' && nome[pasta - 2] != ':') pasta--;
   snprintf(causa, tamanho, "a pasta \"%.*s\" não permite criar arquivos", (int)pasta, nome);
+}
+
+void causa_nome_de_dispositivo(const char *dispositivo, const char *caminho, const char *novo, bool gravando,
+                               char *causa, size_t tamanho) {
+  int n = snprintf(causa, tamanho, "o Windows toma esse nome pelo dispositivo %s", dispositivo);
+  if (n < 0 || (size_t)n >= tamanho) return;
+  if (caminho)
+    snprintf(causa + n, tamanho - (size_t)n, " (para usar o arquivo, renomeie-o: ren \"%s\" \"%s\")", caminho,
+             novo);
+  else if (gravando)
+    snprintf(causa + n, tamanho - (size_t)n, " (escolha outro nome para a SAÍDA)");
 }

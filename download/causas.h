@@ -39,4 +39,10 @@ bool pasta_de(const char *nome, char *pasta, size_t tamanhopasta);
 void causa_nao_e_pasta(const char *parte, char *causa, size_t tamanho);
 void causa_pasta_fechada(const char *nome, char *causa, size_t tamanho);
 
+// A name that Windows takes for the device dispositivo ("nul.hex" for NUL): for a file that
+// exists by its "\\?\" name caminho, how to rename it to novo; for an output that does not
+// exist yet (gravando), to choose another name.
+void causa_nome_de_dispositivo(const char *dispositivo, const char *caminho, const char *novo, bool gravando,
+                               char *causa, size_t tamanho);
+
 #endif

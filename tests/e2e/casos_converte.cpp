@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/e2e/driver.h"
+#include "tests/e2e/semente_fixa.h"
 
 // What the last run printed on its standard error, Windows-1252 bytes; a text stream there,
 // so each line ends in CR LF.
@@ -30,12 +31,15 @@ static std::wstring largo(const std::string &texto) {
   return r;
 }
 
+// The program that the cases run: converte_prom.exe, or a test build of it.
+static const char *programa_converte = "converte_prom.exe";
+
 // Starts converte_prom.exe with argumentos (UTF-16, so that any name can be given) and the
 // three standard handles given, which it inherits. descritores, when given, is the C
 // runtime's own record of inherited descriptors, which the start-up record carries.
 static PROCESS_INFORMATION inicia_converte(const std::wstring &argumentos, HANDLE in, HANDLE out, HANDLE err,
                                            std::vector<BYTE> *descritores = NULL, DWORD criacao = 0) {
-  std::wstring exe = largo(pasta_programas()) + L"\\converte_prom.exe";
+  std::wstring exe = largo(pasta_programas()) + L"\\" + largo(programa_converte);
   std::wstring linha = L"converte_prom.exe " + argumentos;
   std::vector<wchar_t> cmd(linha.begin(), linha.end());
   cmd.push_back(0);
@@ -589,14 +593,17 @@ CASO(converte_nomes_fora_do_1252) {
 
 // Runs converte_prom.exe from a Unix shell, as a user of Wine does, with the shell's own
 // redirections after the arguments; returns its exit code and keeps its standard error,
-// without carriage returns, in erros.
-static long long converte_do_shell(const std::string &argumentos_e_redirecoes) {
+// without carriage returns, in erros. With errosproprios the redirections place standard
+// error themselves, and erros is left empty.
+static long long converte_do_shell(const std::string &argumentos_e_redirecoes, bool errosproprios = false) {
   DeleteFileA("converte.codigo");
+  DeleteFileA("converte.erros");
   executa_unix("cd '" + pasta_unix() + "' && \"$WINE\" '" + caminho_unix(pasta_programas()) +
-               "/converte_prom.exe' " + argumentos_e_redirecoes +
-               " 2>converte.erros; echo $? >converte.codigo");
+               "/converte_prom.exe' " + argumentos_e_redirecoes + (errosproprios ? "" : " 2>converte.erros") +
+               "; echo $? >converte.codigo");
   std::string codigo;
-  if (!le_arquivo("converte.codigo", &codigo) || !le_arquivo("converte.erros", &erros))
+  erros.clear();
+  if (!le_arquivo("converte.codigo", &codigo) || (!errosproprios && !le_arquivo("converte.erros", &erros)))
     FALHA("converte_prom.exe não deixou o seu código de saída");
   DeleteFileA("converte.codigo");
   DeleteFileA("converte.erros");
@@ -709,4 +716,223 @@ CASO(converte_interrompido) {
   VERIFICA_IGUAL(bytes_de("lista.bin"), "antigo");
   // STATUS_CONTROL_C_EXIT, of which a Unix shell sees the low byte.
   VERIFICA_IGUAL(atoll(codigo.c_str()), (long long)(STATUS_CONTROL_C_EXIT & 0xFF));
+}
+
+// --- the second hostile pass: inputs never written, closed streams, devices, replacements --
+
+// Standard output or error that is the input's own file, from a Unix shell: the whole
+// command is refused before a byte is read and nothing at all goes into the input, not even
+// a message (with standard error there, the exit code alone tells). A standard output that
+// takes nothing, or a closed one, is said, with exit 1.
+CASO(converte_nada_na_entrada) {
+  const std::string na_saida =
+      "converte_prom: a saída padrão é a própria ENTRADA (\"e.hex\"); nada foi lido nem alterado. "
+      "Redirecione "
+      "a saída padrão para outro arquivo.\n";
+  const std::string cheia = "converte_prom: erro ao gravar a saída padrão: o disco está cheio\n";
+  const std::string fechada = "converte_prom: a saída padrão está fechada; nada foi gravado.\n";
+  struct caso {
+    const char *shell;
+    bool errosproprios;
+    std::string mensagem;
+  };
+  const caso casos[] = {
+      {"--verifica e.hex 1<>e.hex", false, na_saida},
+      {"--verifica e.hex >>e.hex", false, na_saida},
+      {"--verifica a.hex e.hex >>e.hex", false, na_saida},
+      {"e.hex o.bin >>e.hex", false, na_saida},
+      {"--verifica falta.hex e.hex 2>>e.hex", true, ""},
+      {"e.hex - 1<>e.hex 2>&1", true, ""},
+      {"e.hex o.bin 2>>e.hex", true, ""},
+      {"--verifica a.hex >/dev/full", false, cheia},
+      {"--ajuda >/dev/full", false, cheia},
+      {"--verifica a.hex >&-", false, fechada},
+      {"--versao >&-", false, fechada},
+      {"a.hex - >&-", false, fechada},
+  };
+  for (const caso &c : casos) {
+    escreve_arquivo("e.hex", "0123456789ABCDEF");
+    escreve_arquivo("a.hex", "3A");
+    VERIFICA_IGUAL(converte_do_shell(c.shell, c.errosproprios), 1LL);
+    VERIFICA_IGUAL(erros, c.mensagem);
+    VERIFICA_IGUAL(bytes_de("e.hex"), "0123456789ABCDEF");
+    VERIFICA_IGUAL(junta(nomes()), "a.hex e.hex ");
+  }
+}
+
+// A standard input closed by a Unix shell (Wine opens its current folder on descriptor 0
+// before the program starts, and the program sees that folder) is said to be closed, not
+// read as a failed or an empty input; the output is left as it was.
+CASO(converte_entrada_fechada) {
+  const std::string fechada = "converte_prom: a entrada padrão está fechada; nada foi lido.\n";
+  for (const char *shell : {"- o.bin <&-", "--para-hex - o.bin <&-", "--verifica - <&-"}) {
+    escreve_arquivo("o.bin", "precioso");
+    VERIFICA_IGUAL(converte_do_shell(shell), 1LL);
+    VERIFICA_IGUAL(erros, fechada);
+    VERIFICA_IGUAL(bytes_de("o.bin"), "precioso");
+    VERIFICA_IGUAL(junta(nomes()), "o.bin ");
+  }
+}
+
+// The working directory's whole path, as Windows names it.
+static std::string pasta_atual(void) {
+  char atual[MAX_PATH];
+  DWORD n = GetCurrentDirectoryA(MAX_PATH, atual);
+  if (n == 0 || n >= MAX_PATH) FALHA("não li a pasta de trabalho");
+  return atual;
+}
+
+// Files whose names Windows takes for a device (nul.hex, prn.txt), made from the Unix side:
+// refused as input and as output, untouched, with the "ren" that renames them by their
+// "\\?\" name, which opens the file itself; an output of such a name that does not exist
+// yet gets another name chosen. A device name itself is the device, read or written in
+// place, and a device that is not there says so. COM and AUX are never opened: reading a
+// serial port that Wine maps may never end.
+CASO(converte_nomes_de_dispositivo) {
+  escreve_arquivo("a.hex", "3A5B");
+  executa_unix("cd '" + pasta_unix() + "' && printf 0102 >nul.hex && printf 0304 >prn.txt");
+  const std::string pasta = "\\\\?\\" + pasta_atual() + "\\";
+  const std::string ren_nul = " (para usar o arquivo, renomeie-o: ren \"" + pasta + "nul.hex\" \"nul_.hex\")";
+  const std::string toma = "o Windows toma esse nome pelo dispositivo ";
+  struct caso {
+    std::string argumentos;
+    long long codigo;
+    std::string mensagem;  // after "converte_prom: "
+    const char *saida;     // what o.bin holds afterwards; NULL: there is none
+  };
+  const caso casos[] = {
+      {"nul.hex o.bin", 1, "não foi possível abrir \"nul.hex\": " + toma + "NUL" + ren_nul, NULL},
+      {"--para-hex NUL.HEX o.bin", 1,
+       "não foi possível abrir \"NUL.HEX\": " + toma + "NUL (para usar o arquivo, renomeie-o: ren \"" +
+           pasta + "NUL.HEX\" \"NUL_.HEX\")",
+       NULL},
+      {"--verifica nul.hex", 1, "não foi possível abrir \"nul.hex\": " + toma + "NUL" + ren_nul, NULL},
+      {"prn.txt o.bin", 1,
+       "não foi possível abrir \"prn.txt\": " + toma + "PRN (para usar o arquivo, renomeie-o: ren \"" +
+           pasta + "prn.txt\" \"prn_.txt\")",
+       NULL},
+      {"a.hex nul.hex", 1,
+       "não é possível substituir \"nul.hex\": " + toma + "NUL" + ren_nul + "; nada foi alterado.", NULL},
+      {"a.hex com1.bin", 1,
+       "não foi possível criar \"com1.bin\": " + toma + "COM1 (escolha outro nome para a SAÍDA)", NULL},
+      {"a.hex \"nul .hex\"", 1,
+       "não foi possível criar \"nul .hex\": " + toma + "NUL (escolha outro nome para a SAÍDA)", NULL},
+      {"a.hex \"lpt1 .x.y\"", 1,
+       "não foi possível criar \"lpt1 .x.y\": " + toma + "LPT1 (escolha outro nome para a SAÍDA)", NULL},
+      {"\"" + pasta + "nul.hex\" o.bin", 0, "", "\x01\x02"},
+      {"NUL o.bin", 0, "", ""},
+      {"a.hex NUL", 0, "", NULL},
+      {"a.hex nul:", 0, "", NULL},
+      {"a.hex \"" + pasta_atual() + "\\Nul \"", 0, "", NULL},
+      {"lpt1 o.bin", 1, "não foi possível abrir \"lpt1\": é um dispositivo, que não está disponível", NULL},
+  };
+  for (const caso &c : casos) {
+    DeleteFileA("o.bin");
+    VERIFICA_IGUAL((long long)converte(c.argumentos), c.codigo);
+    VERIFICA_IGUAL(erros, c.mensagem.empty() ? "" : "converte_prom: " + c.mensagem + "\r\n");
+    if (c.saida)
+      VERIFICA_IGUAL(hexadecimal(bytes_de("o.bin")), hexadecimal(c.saida));
+    else
+      VERIFICA(!existe("o.bin"));
+    VERIFICA_IGUAL(bytes_de(pasta + "nul.hex"), "0102");
+    VERIFICA_IGUAL(bytes_de(pasta + "prn.txt"), "0304");
+  }
+  VERIFICA_IGUAL(junta(nomes()), "a.hex nul.hex prn.txt ");
+}
+
+// A SAÍDA that is a Unix link, in the folder or in another one, with a relative target:
+// the link stays and the file it ends at is replaced, as natively; the notice of other hard
+// links counts that file's. (This Wine shows no reparse point for a Unix link, but
+// GetFinalPathNameByHandleW gives the file it ends at.)
+CASO(converte_ligacao_como_saida) {
+  escreve_arquivo("a.hex", "0102");
+  VERIFICA(CreateDirectoryA("sub", NULL));
+  executa_unix("cd '" + pasta_unix() + "' && ln -s alvo.bin l.bin && ln -s ../alvo.bin sub/l.bin");
+  const std::string aviso =
+      "converte_prom: \"%s\" foi substituído por um arquivo novo; o outro nome (link físico) do arquivo "
+      "antigo "
+      "continua com o conteúdo antigo.\r\n";
+  for (const char *saida : {"l.bin", "sub\\l.bin"}) {
+    executa_unix("cd '" + pasta_unix() +
+                 "' && rm -f alvo.bin outro.bin && printf antigo >alvo.bin && ln alvo.bin outro.bin");
+    VERIFICA_IGUAL((long long)converte(std::string("a.hex ") + saida), 0LL);
+    char esperado[400];
+    snprintf(esperado, sizeof esperado, aviso.c_str(), saida);
+    VERIFICA_IGUAL(erros, esperado);
+    VERIFICA(unix_diz("test -L", "l.bin") && unix_diz("test -L", "sub/l.bin"));
+    VERIFICA_IGUAL(hexadecimal(bytes_de("alvo.bin")), "01 02");
+    VERIFICA_IGUAL(bytes_de("outro.bin"), "antigo");
+  }
+  VERIFICA_IGUAL(junta(nomes()), "a.hex alvo.bin l.bin outro.bin sub ");
+}
+
+// A replaced file keeps its attributes: hidden, system, archive, not content-indexed, each
+// where this Wine keeps it (in the user.DOSATTRIB attribute of the Unix file, which the
+// test folder's file system must hold: the case skips where it does not).
+CASO(converte_atributos_guardados) {
+  const DWORD atributos[] = {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_ARCHIVE,
+                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED};
+  // What the folder keeps: each attribute set alone on a file and read back.
+  DWORD guardados = 0;
+  escreve_arquivo("sonda.bin", "");
+  for (DWORD a : atributos) {
+    VERIFICA(SetFileAttributesA("sonda.bin", a));
+    DWORD lido = GetFileAttributesA("sonda.bin");
+    if (lido != INVALID_FILE_ATTRIBUTES && (lido & a)) guardados |= a;
+    anota("atributo %04lx %s", (unsigned long)a, lido & a ? "guardado" : "não guardado");
+  }
+  VERIFICA(SetFileAttributesA("sonda.bin", FILE_ATTRIBUTE_NORMAL) && DeleteFileA("sonda.bin"));
+  if (!(guardados & FILE_ATTRIBUTE_HIDDEN) || !(guardados & FILE_ATTRIBUTE_SYSTEM))
+    PULA("a pasta de teste não guarda os atributos ocultos e de sistema neste Wine (user.DOSATTRIB)");
+  escreve_arquivo("a.hex", "0102");
+  const DWORD casos[] = {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM,
+                         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED,
+                         FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, FILE_ATTRIBUTE_NORMAL};
+  for (const char *modo : {"", "--para-hex "}) {
+    for (DWORD c : casos) {
+      escreve_arquivo("lista.bin", "antigo");
+      VERIFICA(SetFileAttributesA("lista.bin", c));
+      const DWORD antes = GetFileAttributesA("lista.bin");
+      VERIFICA_IGUAL((long long)converte(std::string(modo) + "a.hex lista.bin"), 0LL);
+      VERIFICA_IGUAL(erros, "");
+      const DWORD depois = GetFileAttributesA("lista.bin");
+      anota("atributos %04lx antes, %04lx depois", (unsigned long)antes, (unsigned long)depois);
+      VERIFICA_IGUAL((long long)(depois & guardados), (long long)(antes & guardados));
+      VERIFICA(bytes_de("lista.bin") != "antigo");
+      VERIFICA(SetFileAttributesA("lista.bin", FILE_ATTRIBUTE_NORMAL));
+      VERIFICA_IGUAL(junta(nomes()), "a.hex lista.bin ");
+    }
+  }
+}
+
+// A file that holds a temporary name already is never emptied or taken: converte_prom_semente
+// .exe draws its names from a seed known here, whose first three names the case makes
+// first; the conversion takes the fourth and succeeds, and those three stay byte for byte.
+CASO(converte_temporario_ocupado) {
+  programa_converte = "converte_prom_semente.exe";
+  escreve_arquivo("a.hex", "0102");
+  std::vector<std::string> ocupados;
+  for (DWORD tentativa = 0; tentativa < 3; tentativa++) {
+    char nome[16];
+    DWORD numero = SEMENTE_FIXA + tentativa * 2654435761u;
+    snprintf(nome, sizeof nome, "cvp%05lx.tmp", (unsigned long)(numero & 0xFFFFF));
+    escreve_arquivo(nome, std::string("ocupado ") + nome);
+    ocupados.push_back(nome);
+  }
+  for (bool existia : {true, false}) {
+    if (existia)
+      escreve_arquivo("lista.bin", "antigo");
+    else
+      VERIFICA(DeleteFileA("lista.bin"));
+    VERIFICA_IGUAL((long long)converte("a.hex lista.bin"), 0LL);
+    VERIFICA_IGUAL(erros, "");
+    VERIFICA_IGUAL(hexadecimal(bytes_de("lista.bin")), "01 02");
+    for (const std::string &o : ocupados) VERIFICA_IGUAL(bytes_de(o), "ocupado " + o);
+    std::vector<std::string> esperados = ocupados;
+    esperados.push_back("a.hex");
+    esperados.push_back("lista.bin");
+    std::sort(esperados.begin(), esperados.end());
+    VERIFICA_IGUAL(junta(nomes()), junta(esperados));
+  }
 }

@@ -64,6 +64,8 @@ TEST(Causas, CodigosDoWindows) {
       {111, ALVO_ARQUIVO, NOME_LONGO},
       {206, ALVO_ARQUIVO, NOME_LONGO},
       {1921, ALVO_ARQUIVO, LINKS},
+      {6, ALVO_ARQUIVO, "é um dispositivo, que não está disponível"},
+      {66, ALVO_ARQUIVO, "é um dispositivo, que não pode ser usado como arquivo"},
       {0, ALVO_ARQUIVO, SEM_CAUSA},
       // A folder opens as access denied; a program start on one fails with other codes.
       {5, ALVO_PASTA, PASTA},
@@ -132,4 +134,18 @@ TEST(Causas, CortadaNoTamanho) {
   EXPECT_EQ(causa[6], 'x');
   causa_errno(ENOSPC, ALVO_ARQUIVO, causa, 0);
   EXPECT_EQ(causa[0], 'o');
+}
+
+// A name that Windows takes for a device: how to rename the file that exists, or to choose
+// another name for an output that does not.
+TEST(Causas, NomeDeDispositivo) {
+  char causa[TAMANHO_CAUSA + 200];
+  causa_nome_de_dispositivo("NUL", "\\\\?\\C:\\pasta\\nul.hex", "nul_.hex", false, causa, sizeof causa);
+  EXPECT_STREQ(causa,
+               "o Windows toma esse nome pelo dispositivo NUL (para usar o arquivo, renomeie-o: ren "
+               "\"\\\\?\\C:\\pasta\\nul.hex\" \"nul_.hex\")");
+  causa_nome_de_dispositivo("PRN", NULL, "prn_.txt", true, causa, sizeof causa);
+  EXPECT_STREQ(causa, "o Windows toma esse nome pelo dispositivo PRN (escolha outro nome para a SAÍDA)");
+  causa_nome_de_dispositivo("COM1", NULL, "com1_.hex", false, causa, sizeof causa);
+  EXPECT_STREQ(causa, "o Windows toma esse nome pelo dispositivo COM1");
 }

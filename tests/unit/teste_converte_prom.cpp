@@ -2,16 +2,19 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -109,7 +112,8 @@ class ConverteProm : public ::testing::Test {
   // it writes (its writes beyond it fail), more environment.
   struct como {
     int entrada = -1;   // -1: /dev/null
-    int erros = -1;     // -1: the file .erros
+    int erros = -1;     // -1: the file .erros; -2: closed
+    int terceiro = -1;  // descriptor 3, when given
     uid_t usuario = 0;  // 0: as the test runs
     std::vector<gid_t> grupos;
     rlim_t limite = 0;  // 0: none
@@ -126,11 +130,20 @@ class ConverteProm : public ::testing::Test {
       if (chdir(pasta.c_str()) != 0) _exit(126);
       int entrada = c.entrada >= 0 ? c.entrada : open("/dev/null", O_RDONLY);
       int out = open(".saida", O_WRONLY | O_CREAT | O_TRUNC, 0666);
-      int err = c.erros >= 0 ? c.erros : open(".erros", O_WRONLY | O_CREAT | O_TRUNC, 0666);
-      if (entrada < 0 || out < 0 || err < 0) _exit(126);
+      int err = c.erros >= 0    ? c.erros
+                : c.erros == -2 ? -2
+                                : open(".erros", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      if (entrada < 0 || out < 0 || err == -1) _exit(126);
       dup2(entrada, 0);
       dup2(out, 1);
-      dup2(err, 2);
+      if (c.terceiro >= 0) dup2(c.terceiro, 3);
+      if (err >= 0)
+        dup2(err, 2);
+      else
+        close(2);
+      // A signal that dumps core leaves no file in the folder.
+      struct rlimit semnucleo = {0, 0};
+      setrlimit(RLIMIT_CORE, &semnucleo);
       if (c.usuario && (setgroups(c.grupos.size(), c.grupos.data()) != 0 || setgid(c.usuario) != 0 ||
                         setuid(c.usuario) != 0))
         _exit(126);
@@ -209,6 +222,17 @@ class ConverteProm : public ::testing::Test {
     return ok;
   }
 };
+
+// Bytes as hexadecimal digits, for messages that compare binary records.
+static std::string hexadecimal_de(const std::string &bytes) {
+  std::string r;
+  char par[4];
+  for (unsigned char b : bytes) {
+    snprintf(par, sizeof par, "%02x ", b);
+    r += par;
+  }
+  return r;
+}
 
 // A user other than root for the cases where root would write anyway.
 static const uid_t OUTRO_USUARIO = 65534;
@@ -361,7 +385,7 @@ TEST_F(ConverteProm, DiscoCheio) {
     EXPECT_EQ(ligacao("cheio.bin"), "/dev/full");
     EXPECT_EQ(nomes(), antes) << modo;
     EXPECT_EQ(executa(std::string(modo) + "a.hex - >/dev/full"), 1) << modo;
-    EXPECT_EQ(erros, "converte_prom: erro ao gravar saída padrão: o disco está cheio\n") << modo;
+    EXPECT_EQ(erros, "converte_prom: erro ao gravar a saída padrão: o disco está cheio\n") << modo;
   }
 }
 
@@ -613,7 +637,7 @@ TEST_F(ConverteProm, FalhaNoMeioDeixaASaidaAnterior) {
   };
   // A cause without a phrase of its own shows as its number.
   const std::string seco =
-      "erro de leitura em entrada padrão: erro " + std::to_string(EAGAIN) + " do sistema";
+      "erro de leitura na entrada padrão: erro " + std::to_string(EAGAIN) + " do sistema";
   const std::string limite = "erro ao gravar \"lista.bin\": o arquivo passou do tamanho máximo permitido";
   const caso casos[] = {
       {PIPE_SEM_FIM, "", seco},
@@ -730,18 +754,33 @@ TEST_F(ConverteProm, SaidaQueNaoSePodeSubstituir) {
   }
 }
 
-// A "-" that names a standard stream closed at the start is an error, and no file opened
-// later takes the closed stream's number: a temporary file on descriptor 0 would be read as
-// the input, and the old output replaced by nothing.
+// A standard stream closed at the start is an error by whatever name reaches it: "-", or a
+// link that leads to its descriptor, which would otherwise read as an empty input or take
+// the output away unseen. No file opened later takes the closed stream's number: a
+// temporary file on descriptor 0 would be read as the input, and the old output replaced by
+// nothing. --verifica, --ajuda and --versao have nowhere to write.
 TEST_F(ConverteProm, PadraoFechado) {
   struct caso {
     const char *argumentos, *mensagem;
   };
+  const char *const entrada = "a entrada padrão está fechada; nada foi lido.";
+  const char *const saida = "a saída padrão está fechada; nada foi gravado.";
   const caso casos[] = {
-      {"- velho.bin <&-", "a entrada padrão está fechada; nada foi lido."},
-      {"--para-hex - velho.bin <&-", "a entrada padrão está fechada; nada foi lido."},
-      {"--verifica - <&-", "a entrada padrão está fechada; nada foi lido."},
-      {"a.hex - >&-", "a saída padrão está fechada; nada foi gravado."},
+      {"- velho.bin <&-", entrada},
+      {"--para-hex - velho.bin <&-", entrada},
+      {"--verifica - <&-", entrada},
+      {"a.hex - >&-", saida},
+      {"/dev/stdin velho.bin <&-", entrada},
+      {"/dev/fd/0 velho.bin <&-", entrada},
+      {"/proc/self/fd/0 velho.bin <&-", entrada},
+      {"--para-hex /dev/stdin velho.bin <&-", entrada},
+      {"--verifica /dev/stdin <&-", entrada},
+      {"a.hex /dev/stdout >&-", saida},
+      {"--para-hex a.hex /dev/fd/1 >&-", saida},
+      {"a.hex /dev/stdin <&-", "a entrada padrão está fechada; nada foi gravado."},
+      {"--verifica a.hex >&-", saida},
+      {"--ajuda >&-", saida},
+      {"--versao >&-", saida},
   };
   escreve("a.hex", "3A5B");
   escreve("velho.bin", "antigo");
@@ -850,7 +889,8 @@ TEST_F(ConverteProm, SaidaPadraoQueEsvaziouAEntrada) {
 
 // Another user's file, replaced by a user who may give the file its group but not its
 // owner: the group stays, and with it the group's access; a set-user or set-group bit stays
-// only on a file whose owner and group stayed.
+// only on a file whose owner and group stayed. A user outside the old group gives the new
+// file a group of its own, with no permission for it, and is told so.
 TEST_F(ConverteProm, GrupoDeArquivoDeOutroDono) {
   if (geteuid() != 0) GTEST_SKIP() << "só como root se faz um arquivo de outro dono";
   const uid_t usuario = OUTRO_USUARIO;
@@ -862,11 +902,13 @@ TEST_F(ConverteProm, GrupoDeArquivoDeOutroDono) {
     mode_t modo;
     uid_t novodono;
     mode_t novomodo;
+    bool nogrupo = true;  // the user is in the old group
   };
   const caso casos[] = {
       {1, grupo, 0660, usuario, 0660},           {1, grupo, 02770, usuario, 0770},
       {1, grupo, 04770, usuario, 0770},          {usuario, grupo, 02770, usuario, 02770},
-      {usuario, usuario, 04755, usuario, 04755},
+      {usuario, usuario, 04755, usuario, 04755}, {1, grupo, 0666, usuario, 0606, false},
+      {1, grupo, 02676, usuario, 0606, false},
   };
   escreve("a.hex", "0102");
   for (const caso &c : casos) {
@@ -877,12 +919,18 @@ TEST_F(ConverteProm, GrupoDeArquivoDeOutroDono) {
     ASSERT_EQ(chmod(caminho("lista.bin").c_str(), c.modo), 0);
     como jeito;
     jeito.usuario = usuario;
-    jeito.grupos = {grupo};
+    if (c.nogrupo) jeito.grupos = {grupo};
     EXPECT_EQ(roda({"a.hex", "lista.bin"}, jeito), 0) << contexto << ": " << erros;
+    EXPECT_EQ(erros, c.nogrupo
+                         ? ""
+                         : "converte_prom: \"lista.bin\" ficou com o seu grupo, e não com o do arquivo "
+                           "antigo, ao qual você não pertence; por isso o grupo não tem nenhuma permissão "
+                           "no arquivo novo.\n")
+        << contexto;
     struct stat info;
     ASSERT_EQ(stat(caminho("lista.bin").c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, c.novodono) << contexto;
-    EXPECT_EQ(info.st_gid, c.grupo) << contexto;
+    EXPECT_EQ(info.st_gid, c.nogrupo ? c.grupo : usuario) << contexto;
     EXPECT_EQ(info.st_mode & 07777, c.novomodo) << contexto;
     std::string bytes;
     ASSERT_TRUE(le("lista.bin", &bytes));
@@ -896,7 +944,8 @@ TEST_F(ConverteProm, GrupoDeArquivoDeOutroDono) {
 // pipe that stays open and silent; the broken pipe is its standard error, closed at the
 // other end, when a read error has to be told there.
 TEST_F(ConverteProm, SinalNoMeioApagaOTemporario) {
-  const int sinais[] = {SIGTERM, SIGHUP, SIGINT, SIGPIPE};
+  const int sinais[] = {SIGTERM, SIGHUP,  SIGINT,    SIGPIPE, SIGQUIT, SIGUSR1,
+                        SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO};
   for (const char *modo : MODOS) {
     for (int sinal : sinais) {
       const std::string contexto = std::string(modo) + strsignal(sinal);
@@ -973,4 +1022,327 @@ TEST_F(ConverteProm, OutrosNomesDoArquivoSubstituido) {
     ASSERT_TRUE(le("copia0.bin", &bytes));
     EXPECT_EQ(bytes, "antigo");
   }
+}
+
+// Standard output or error that is an input's own file, by any redirection: the whole
+// command is refused before a byte is read, with exit 1, and nothing at all is written into
+// the input, not even a message; when standard error is the input, the exit code alone
+// tells. The output is not made.
+TEST_F(ConverteProm, NadaGravadoNaEntrada) {
+  const std::string na_saida =
+      "converte_prom: a saída padrão é a própria ENTRADA (\"e.hex\"); nada foi lido nem alterado. "
+      "Redirecione "
+      "a saída padrão para outro arquivo.\n";
+  struct caso {
+    const char *argumentos;
+    std::string erros;
+  };
+  const caso casos[] = {
+      {"--verifica e.hex 1<>e.hex", na_saida},
+      {"--verifica e.hex >>e.hex", na_saida},
+      {"--verifica a.hex e.hex >>e.hex", na_saida},
+      {"--verifica falta.hex e.hex 2>>e.hex", ""},
+      {"--verifica e.hex 2>>e.hex", ""},
+      {"e.hex - 1<>e.hex 2>&1", ""},
+      {"e.hex o.bin >>e.hex", na_saida},
+      {"--para-hex e.hex o.hex 1<>e.hex", na_saida},
+      {"e.hex o.bin 2>>e.hex", ""},
+      {"e.hex e.hex 2>>e.hex", ""},
+      {"- o.bin <e.hex 2>>e.hex", ""},
+  };
+  for (const caso &c : casos) {
+    escreve("e.hex", "0123456789ABCDEF");
+    escreve("a.hex", "3A");
+    EXPECT_EQ(executa(c.argumentos), 1) << c.argumentos;
+    EXPECT_EQ(erros, c.erros) << c.argumentos;
+    EXPECT_EQ(saida, "") << c.argumentos;
+    std::string bytes;
+    ASSERT_TRUE(le("e.hex", &bytes));
+    EXPECT_EQ(bytes, "0123456789ABCDEF") << c.argumentos;
+    EXPECT_EQ(nomes(), (std::vector<std::string>{"a.hex", "e.hex"})) << c.argumentos;
+  }
+}
+
+// A standard output that takes nothing more: --verifica, --ajuda and --versao do not exit 0
+// with their lines lost, and say why.
+TEST_F(ConverteProm, SaidaPadraoConferidaNoFim) {
+  escreve("a.hex", "3A");
+  for (const char *argumentos :
+       {"--verifica a.hex >/dev/full", "--ajuda >/dev/full", "--versao >/dev/full"}) {
+    EXPECT_EQ(executa(argumentos), 1) << argumentos;
+    EXPECT_EQ(erros, "converte_prom: erro ao gravar a saída padrão: o disco está cheio\n") << argumentos;
+  }
+}
+
+// Standard error closed and an output named by a link to an open file: the closed stream
+// gets a stand-in, so that the output is not opened on descriptor 2, where the message of a
+// failed read would land in it. The read fails part-way on a pipe that runs dry (EAGAIN).
+TEST_F(ConverteProm, ErrosFechadosNaoCaemNaSaida) {
+  for (const char *modo : MODOS) {
+    int canos[2];
+    ASSERT_EQ(pipe(canos), 0);
+    ASSERT_EQ(write(canos[1], "3A5B", 4), 4);
+    ASSERT_EQ(fcntl(canos[0], F_SETFL, O_NONBLOCK), 0);
+    int saida = open(caminho("o.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(saida, 0);
+    como jeito;
+    jeito.entrada = canos[0];
+    jeito.erros = -2;
+    jeito.terceiro = saida;
+    std::vector<std::string> argumentos;
+    if (*modo) argumentos.push_back("--para-hex");
+    argumentos.push_back("-");
+    argumentos.push_back("/dev/fd/3");
+    EXPECT_EQ(roda(argumentos, jeito), 1) << modo;
+    close(canos[0]), close(canos[1]), close(saida);
+    std::string bytes;
+    ASSERT_TRUE(le("o.bin", &bytes));
+    EXPECT_EQ(bytes, *modo ? "33413542" : "\x3A\x5B") << modo;
+    EXPECT_EQ(nomes(), std::vector<std::string>{"o.bin"}) << modo;
+  }
+}
+
+// Another program replaces the output, or makes it, while the conversion waits on its
+// input pipe: the name is looked at again just before the rename, and a new output takes
+// no name that appeared meanwhile; the other program's file stays. The test learns that the
+// tool has made its temporary file from inotify, and swaps once it has.
+TEST_F(ConverteProm, SaidaTrocadaDuranteAConversao) {
+  struct caso {
+    bool existia;
+    const char *mensagem;
+  };
+  const caso casos[] = {
+      {true,
+       "converte_prom: \"o.bin\" foi trocado por outro arquivo durante a conversão; nada foi alterado.\n"},
+      {false, "converte_prom: outro programa criou \"o.bin\" durante a conversão; nada foi alterado.\n"},
+  };
+  for (const char *modo : MODOS) {
+    for (const caso &c : casos) {
+      const std::string contexto = std::string(modo) + (c.existia ? "existia" : "nova");
+      unlink(caminho("o.bin").c_str());
+      if (c.existia) escreve("o.bin", "antigo");
+      escreve("outro.bin", "do outro programa");
+      int observa = inotify_init1(IN_CLOEXEC);
+      ASSERT_GE(observa, 0);
+      ASSERT_GE(inotify_add_watch(observa, pasta.c_str(), IN_CREATE), 0);
+      int canos[2];
+      ASSERT_EQ(pipe2(canos, O_CLOEXEC), 0);
+      ASSERT_EQ(write(canos[1], "3A", 2), 2);
+      como jeito;
+      jeito.entrada = canos[0];
+      std::vector<std::string> argumentos;
+      if (*modo) argumentos.push_back("--para-hex");
+      argumentos.push_back("-");
+      argumentos.push_back("o.bin");
+      pid_t filho = inicia(argumentos, jeito);
+      close(canos[0]);
+      bool temporario = false;
+      while (!temporario) {
+        alignas(struct inotify_event) char eventos[4096];
+        ssize_t n = read(observa, eventos, sizeof eventos);
+        ASSERT_GT(n, 0) << contexto;
+        for (char *p = eventos; p < eventos + n;) {
+          struct inotify_event *e = (struct inotify_event *)p;
+          if (e->len && strncmp(e->name, ".converte_prom-", 15) == 0) temporario = true;
+          p += sizeof *e + e->len;
+        }
+      }
+      close(observa);
+      ASSERT_EQ(rename(caminho("outro.bin").c_str(), caminho("o.bin").c_str()), 0);
+      ASSERT_EQ(write(canos[1], "5B", 2), 2);
+      close(canos[1]);
+      int estado = termina(filho);
+      EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 1) << contexto << ": " << estado;
+      EXPECT_EQ(erros, c.mensagem) << contexto;
+      std::string bytes;
+      ASSERT_TRUE(le("o.bin", &bytes));
+      EXPECT_EQ(bytes, "do outro programa") << contexto;
+      EXPECT_EQ(nomes(), std::vector<std::string>{"o.bin"}) << contexto;
+    }
+  }
+}
+
+// A temporary file reaches the disk before its name stands for the output, and its folder
+// once the rename is in it (recorded by troca_ligacao.cpp); an output written in place is
+// left to the system.
+TEST_F(ConverteProm, DuravelAntesDaTroca) {
+  char real[PATH_MAX];
+  ASSERT_TRUE(realpath(pasta.c_str(), real));
+  const std::string registro = caminho(".saida.registro");
+  struct caso {
+    const char *saida;
+    bool existia, temporario;
+  };
+  const caso casos[] = {{"o.bin", true, true}, {"o.bin", false, true}, {"/dev/null", false, false}};
+  escreve("a.hex", "3A5B");
+  for (const caso &c : casos) {
+    const std::string contexto = std::string(c.saida) + (c.existia ? " existia" : "");
+    unlink(caminho("o.bin").c_str());
+    unlink(registro.c_str());
+    if (c.existia) escreve("o.bin", "antigo");
+    como jeito;
+    jeito.ambiente = {"LD_PRELOAD=" TROCA_LIGACAO, "REGISTRA_CHAMADAS=" + registro,
+                      "ASAN_OPTIONS=verify_asan_link_order=0"};
+    EXPECT_EQ(roda({"a.hex", c.saida}, jeito), 0) << contexto << ": " << erros;
+    std::string chamadas;
+    le(".saida.registro", &chamadas);
+    unlink(registro.c_str());
+    if (!c.temporario) {
+      EXPECT_EQ(chamadas, "") << contexto;
+      continue;
+    }
+    // fsync of the temporary file, its rename (or link) onto o.bin, fsync of the folder.
+    std::vector<std::string> linhas;
+    for (size_t i = 0, j; i < chamadas.size(); i = j + 1) {
+      j = chamadas.find('\n', i);
+      if (j == std::string::npos) j = chamadas.size();
+      linhas.push_back(chamadas.substr(i, j - i));
+    }
+    ASSERT_GE(linhas.size(), 3u) << contexto << ":\n" << chamadas;
+    const std::string temporario = std::string(real) + "/.converte_prom-";
+    EXPECT_EQ(linhas[0].substr(0, 6 + temporario.size()), "fsync " + temporario) << chamadas;
+    const std::string nome = linhas[0].substr(6 + strlen(real) + 1);
+    EXPECT_TRUE(linhas[1] == "rename " + nome + " o.bin" || linhas[1] == "link " + nome + " o.bin")
+        << chamadas;
+    EXPECT_EQ(linhas.back(), std::string("fsync ") + real) << chamadas;
+    std::string bytes;
+    ASSERT_TRUE(le("o.bin", &bytes));
+    EXPECT_EQ(bytes, "\x3A\x5B") << contexto;
+  }
+}
+
+// --- ACLs ----------------------------------------------------------------------------------
+
+// A POSIX ACL as the kernel keeps it in system.posix_acl_access or _default, set with
+// setxattr alone (no acl package, no root): a version, then for each entry its tag, its
+// permissions and its id, little-endian. Entries: "u::rw-", "u:65534:rw-", "g::r--",
+// "m::rw-", "o::r--", in the kernel's order.
+static std::string acl_de(const std::vector<std::string> &entradas) {
+  std::string r;
+  auto poe = [&r](uint32_t v, int bytes) {
+    for (int k = 0; k < bytes; k++) r += (char)((v >> (8 * k)) & 0xFF);
+  };
+  poe(2, 4);
+  for (const std::string &e : entradas) {
+    size_t a = e.find(':'), b = e.rfind(':');
+    const std::string tipo = e.substr(0, a), quem = e.substr(a + 1, b - a - 1), perm = e.substr(b + 1);
+    uint32_t marca = tipo == "u"   ? (quem.empty() ? 0x01 : 0x02)
+                     : tipo == "g" ? (quem.empty() ? 0x04 : 0x08)
+                     : tipo == "m" ? 0x10
+                                   : 0x20;
+    uint32_t bits = (perm[0] == 'r' ? 4 : 0) | (perm[1] == 'w' ? 2 : 0) | (perm[2] == 'x' ? 1 : 0);
+    poe(marca, 2);
+    poe(bits, 2);
+    poe(quem.empty() ? 0xFFFFFFFFu : (uint32_t)std::stoul(quem), 4);
+  }
+  return r;
+}
+
+// The access ACL of a file, "" for none.
+static std::string acl_do(const std::string &caminho) {
+  char bytes[4096];
+  ssize_t n = getxattr(caminho.c_str(), "system.posix_acl_access", bytes, sizeof bytes);
+  return n > 0 ? std::string(bytes, (size_t)n) : std::string();
+}
+
+static bool poe_acl(const std::string &caminho, const char *qual, const std::string &acl) {
+  return setxattr(caminho.c_str(), qual, acl.data(), acl.size(), 0) == 0;
+}
+
+class ConvertePromAcl : public ConverteProm {
+ protected:
+  // Whether the test folder's file system keeps an ACL: the cases skip where it does not.
+  bool guarda_acl(std::string *motivo) {
+    escreve(".sonda", "");
+    bool ok = poe_acl(caminho(".sonda"), "system.posix_acl_access",
+                      acl_de({"u::rw-", "u:65534:rw-", "g::r--", "m::rw-", "o::r--"}));
+    int erro = errno;
+    ok = ok && !acl_do(caminho(".sonda")).empty();
+    unlink(caminho(".sonda").c_str());
+    if (!ok) *motivo = std::string("a pasta de teste não guarda ACLs: ") + strerror(erro);
+    return ok;
+  }
+};
+
+// A replaced file keeps its ACL, so that no one gains or loses access: a named user keeps
+// writing, and the group does not get the mask's write. A file without an ACL gets none from
+// the folder's default ACL; a new output takes that default as any file made by open does.
+TEST_F(ConvertePromAcl, SubstituicaoGuardaAAcl) {
+  std::string motivo;
+  if (!guarda_acl(&motivo)) GTEST_SKIP() << motivo;
+  const std::string com = acl_de({"u::rw-", "u:65534:rw-", "g::r--", "m::rw-", "o::r--"});
+  const std::string padrao = acl_de({"u::rwx", "u:65534:rw-", "g::r-x", "m::rwx", "o::r-x"});
+  ASSERT_EQ(mkdir(caminho("herda").c_str(), 0755), 0);
+  ASSERT_TRUE(poe_acl(caminho("herda"), "system.posix_acl_default", padrao));
+  escreve("a.hex", "3A5B");
+  mode_t anterior = umask(022);
+  // What open(O_CREAT, 0666) gives in that folder.
+  int r = open(caminho("herda/referencia").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  umask(anterior);
+  ASSERT_GE(r, 0);
+  close(r);
+  const std::string herdada = acl_do(caminho("herda/referencia"));
+  ASSERT_FALSE(herdada.empty());
+  struct caso {
+    const char *saida;
+    std::string antes;  // the old file's ACL; "" none
+    mode_t modo;        // the old file's mode, 0: no old file
+    std::string depois;
+    mode_t novomodo;
+  };
+  const caso casos[] = {
+      {"lista.bin", com, 0664, com, 0664},
+      {"herda/lista.bin", com, 0664, com, 0664},
+      {"herda/sem.bin", "", 0640, "", 0640},
+      {"herda/nova.bin", "", 0, herdada, modo("herda/referencia")},
+  };
+  for (const char *m : MODOS) {
+    for (const caso &c : casos) {
+      const std::string contexto = std::string(m) + c.saida;
+      unlink(caminho(c.saida).c_str());
+      if (c.modo) {
+        escreve(c.saida, "antigo");
+        ASSERT_EQ(chmod(caminho(c.saida).c_str(), c.modo), 0);
+        if (c.antes.empty())
+          removexattr(caminho(c.saida).c_str(), "system.posix_acl_access");
+        else
+          ASSERT_TRUE(poe_acl(caminho(c.saida), "system.posix_acl_access", c.antes));
+      }
+      umask(022);
+      int codigo = executa(std::string(m) + "a.hex " + c.saida);
+      umask(anterior);
+      EXPECT_EQ(codigo, 0) << contexto << ": " << erros;
+      EXPECT_EQ(erros, "") << contexto;
+      EXPECT_EQ(hexadecimal_de(acl_do(caminho(c.saida))), hexadecimal_de(c.depois)) << contexto;
+      EXPECT_EQ(modo(c.saida), c.novomodo) << contexto;
+    }
+  }
+  EXPECT_EQ(nomes("herda"), (std::vector<std::string>{"lista.bin", "nova.bin", "referencia", "sem.bin"}));
+}
+
+// Another user's file that a named-user entry lets this user write, in a group this user is
+// not in: the new file keeps the ACL, takes the user's group, and has no permission left for
+// the group (the mask, which the group's bits are, is cleared).
+TEST_F(ConvertePromAcl, SemOGrupoAAclPerdeAMascara) {
+  std::string motivo;
+  if (!guarda_acl(&motivo)) GTEST_SKIP() << motivo;
+  if (geteuid() != 0) GTEST_SKIP() << "só como root se faz um arquivo de outro dono";
+  ASSERT_EQ(chown(pasta.c_str(), OUTRO_USUARIO, OUTRO_USUARIO), 0);
+  escreve("a.hex", "0102");
+  escreve("lista.bin", "antigo");
+  ASSERT_EQ(chown(caminho("lista.bin").c_str(), 0, 100), 0);
+  ASSERT_EQ(chmod(caminho("lista.bin").c_str(), 0664), 0);
+  ASSERT_TRUE(poe_acl(caminho("lista.bin"), "system.posix_acl_access",
+                      acl_de({"u::rw-", "u:65534:rw-", "g::r--", "m::rw-", "o::r--"})));
+  como jeito;
+  jeito.usuario = OUTRO_USUARIO;
+  EXPECT_EQ(roda({"a.hex", "lista.bin"}, jeito), 0) << erros;
+  EXPECT_NE(erros.find("ficou com o seu grupo"), std::string::npos) << erros;
+  struct stat info;
+  ASSERT_EQ(stat(caminho("lista.bin").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, OUTRO_USUARIO);
+  EXPECT_EQ(info.st_gid, OUTRO_USUARIO);
+  EXPECT_EQ(info.st_mode & 07777, 0604u);
+  EXPECT_EQ(hexadecimal_de(acl_do(caminho("lista.bin"))),
+            hexadecimal_de(acl_de({"u::rw-", "u:65534:rw-", "g::r--", "m::---", "o::r--"})));
 }

@@ -2,8 +2,11 @@
 // it, with no timing involved: loaded with LD_PRELOAD, it lets the first call that names
 // the link (an open, a stat, a readlink...) reach the system, and then points the link
 // elsewhere, once. TROCA_LIGACAO is the link as the tool is given it, TROCA_PARA the new
-// target.
+// target. With REGISTRA_CHAMADAS it also writes to that file, one line each, the calls that
+// make a file durable or put it in place: "fsync PATH" (the path of the descriptor),
+// "rename FROM TO", "link FROM TO", in the order the tool makes them.
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -69,3 +72,48 @@ SIMPLES(ssize_t, readlink, (const char *caminho, char *b, size_t n), (caminho, b
 SIMPLES(ssize_t, readlinkat, (int pasta, const char *caminho, char *b, size_t n), (pasta, caminho, b, n))
 SIMPLES(int, access, (const char *caminho, int m), (caminho, m))
 SIMPLES(int, faccessat, (int pasta, const char *caminho, int m, int f), (pasta, caminho, m, f))
+
+// --- the record of calls -------------------------------------------------------------------
+
+static void registra(const char *chamada, const char *a, const char *b) {
+  const char *registro = getenv("REGISTRA_CHAMADAS");
+  if (!registro) return;
+  int erro = errno;
+  FILE *f = fopen(registro, "a");
+  if (f) {
+    fprintf(f, "%s %s%s%s\n", chamada, a, b ? " " : "", b ? b : "");
+    fclose(f);
+  }
+  errno = erro;
+}
+
+static void registra_descritor(const char *chamada, int descritor) {
+  char ligacao[64], caminho[4096];
+  snprintf(ligacao, sizeof ligacao, "/proc/self/fd/%d", descritor);
+  ssize_t n =
+      real<ssize_t (*)(const char *, char *, size_t)>("readlink")(ligacao, caminho, sizeof caminho - 1);
+  caminho[n > 0 ? n : 0] = 0;
+  registra(chamada, caminho, NULL);
+}
+
+extern "C" int fsync(int descritor) {
+  registra_descritor("fsync", descritor);
+  return real<int (*)(int)>("fsync")(descritor);
+}
+extern "C" int fdatasync(int descritor) {
+  registra_descritor("fdatasync", descritor);
+  return real<int (*)(int)>("fdatasync")(descritor);
+}
+extern "C" int rename(const char *de, const char *para) {
+  registra("rename", de, para);
+  return real<int (*)(const char *, const char *)>("rename")(de, para);
+}
+extern "C" int renameat2(int pastade, const char *de, int pastapara, const char *para, unsigned int f) {
+  registra("rename", de, para);
+  return real<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2")(pastade, de,
+                                                                                        pastapara, para, f);
+}
+extern "C" int link(const char *de, const char *para) {
+  registra("link", de, para);
+  return real<int (*)(const char *, const char *)>("link")(de, para);
+}

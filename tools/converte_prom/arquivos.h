@@ -16,13 +16,24 @@
 // platform's entry point calls it once the process is prepared (prepara_processo).
 int comando(int argc, char **argv);
 
-// Makes sure that standard input, output and error are open (a closed one is opened on the
-// null device, so that no file opened later takes its number), and arranges that an
-// interruption (a signal, Ctrl+C, a closed console) removes the temporary file first.
+// Makes sure that standard input, output and error are open, so that no file opened later
+// takes their numbers: a closed one gets a stand-in of the tool's own (natively an empty
+// memory file, whose identity every name that reaches it shows; on Windows the null
+// device). Arranges that an interruption (a signal, Ctrl+C, a closed console) removes the
+// temporary file first.
 void prepara_processo(void);
 
-// True when standard input (0), output (1) or error (2) was closed when the process started.
+// True when standard input (0), output (1) or error (2) was closed when the process started
+// (under Wine, also when it is a folder: what Wine leaves for a closed Unix descriptor).
 bool padrao_fechado(int descritor);
+
+// Whether two open files are one file, by identity, whatever names or links reach them:
+// natively the device and inode of two regular files, on Windows the volume and index of two
+// disk files (ntdll's index where the first call gives none). Anything else (a device, a
+// pipe, a console) is another file: writing to it destroys no file. INCERTO: a disk file
+// whose identity cannot be read.
+enum { OUTRO_ARQUIVO, MESMO_ARQUIVO, ARQUIVO_INCERTO };
+int mesmo_arquivo(FILE *a, FILE *b);
 
 // Why the last call below failed, in the phrases of causas.h (UTF-8), or in a phrase that
 // names a part of the name: a file that stands where a folder should ("ok.hex" in
@@ -65,14 +76,25 @@ int destino_saida(void);
 void causa_da_leitura(void);
 void causa_da_gravacao(void);
 
-// Closes the output, whose stream the caller has flushed, and puts it in place.
+// Closes the output, whose stream the caller has flushed, and puts it in place: a temporary
+// file is first written through to the disk, and natively its folder after the rename.
 // CONCLUSAO_MUDOU: the name no longer stands for the file that was checked, or another
-// file took it meanwhile.
-enum { CONCLUSAO_FEITA, CONCLUSAO_FALHOU_GRAVACAO, CONCLUSAO_FALHOU_TROCA, CONCLUSAO_MUDOU };
+// file took it meanwhile. CONCLUSAO_NAO_DURAVEL: the output is in place, but the system
+// did not confirm that its folder reached the disk (causa).
+enum {
+  CONCLUSAO_FEITA,
+  CONCLUSAO_FALHOU_GRAVACAO,
+  CONCLUSAO_FALHOU_TROCA,
+  CONCLUSAO_MUDOU,
+  CONCLUSAO_NAO_DURAVEL
+};
 int conclui_saida(void);
 
-// After a replacement: how many other names (hard links) the replaced file still has.
+// After a replacement: how many other names (hard links) the replaced file still has, and
+// whether the old file's group could not be given to the new one (the user is not in it),
+// which then has no permission for its group.
 unsigned long outros_nomes(void);
+bool sem_o_grupo(void);
 
 // After a failure: closes the output and removes its temporary file, if any. False, with
 // causa set and nome_temporario() naming it, when the file could not be removed.

@@ -8,11 +8,15 @@
 #include <limits.h>
 #include <linux/magic.h>
 #include <signal.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 char causa[TAMANHO_CAUSA_NOMEADA];
@@ -27,12 +31,22 @@ static struct stat checado;
 static char final[PATH_MAX];
 static mode_t modofinal;
 static unsigned long outros;
+static bool semgrupo;
+
+// The replaced file's access ACL, as the system keeps it, which its replacement takes; 0
+// bytes: none. Only the ACL goes over, no other extended attribute.
+static const char ACL[] = "system.posix_acl_access";
+static char acl[65536];
+static ssize_t tamanhoacl;
 
 // The temporary file, which a signal handler removes: temporario_existe is changed only
 // while those signals are blocked.
 static char temporario[PATH_MAX];
 static volatile sig_atomic_t temporario_existe;
-static const int SINAIS[] = {SIGHUP, SIGINT, SIGTERM, SIGPIPE};
+// Every signal whose default ends a sound process; those of a broken one (SIGSEGV, SIGABRT...)
+// are left alone, so that a sanitizer's report stays intact. SIGXFSZ is ignored instead.
+static const int SINAIS[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGPIPE, SIGUSR1,
+                             SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO};
 
 // --- causes ------------------------------------------------------------------------------
 
@@ -97,14 +111,24 @@ static void interrompido(int sinal) {
   raise(sinal);  // delivered with the default action once the handler returns
 }
 
+// A closed standard stream's stand-in: an empty memory file, which keeps its identity when
+// reopened through /proc/self/fd (a pipe would raise SIGPIPE; /dev/null is anyone's), so
+// that /dev/stdin or /dev/fd/1 is told for what it is. The null device only where the
+// kernel has no memory files.
+static int substituto(int descritor) {
+  int d = memfd_create("converte_prom-fechado", 0);
+  if (d < 0) d = open("/dev/null", descritor == 0 ? O_RDONLY : O_WRONLY);
+  return d;
+}
+
 void prepara_processo(void) {
   for (int d = 0; d < 3; d++) {
     if (fcntl(d, F_GETFD) >= 0 || errno != EBADF) continue;
     fechados[d] = true;
-    int nulo = open("/dev/null", d == 0 ? O_RDONLY : O_WRONLY);
-    if (nulo >= 0 && nulo != d) {
-      dup2(nulo, d);
-      close(nulo);
+    int novo = substituto(d);
+    if (novo >= 0 && novo != d) {
+      dup2(novo, d);
+      close(novo);
     }
   }
   // Past a size limit a write then fails with EFBIG, which the conversion reports.
@@ -123,6 +147,16 @@ void prepara_processo(void) {
 }
 
 bool padrao_fechado(int descritor) { return descritor >= 0 && descritor < 3 && fechados[descritor]; }
+
+static bool mesmo(const struct stat &a, const struct stat &b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+int mesmo_arquivo(FILE *a, FILE *b) {
+  struct stat sa, sb;
+  if (fstat(fileno(a), &sa) != 0 || fstat(fileno(b), &sb) != 0) return ARQUIVO_INCERTO;
+  return S_ISREG(sa.st_mode) && S_ISREG(sb.st_mode) && mesmo(sa, sb) ? MESMO_ARQUIVO : OUTRO_ARQUIVO;
+}
 
 int main(int argc, char **argv) {
   prepara_processo();
@@ -159,10 +193,6 @@ void fecha_entrada(FILE *arquivo) {
 }
 
 // --- the output --------------------------------------------------------------------------
-
-static bool mesmo(const struct stat &a, const struct stat &b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 // True when final, looked at without following a link, is the very file that was opened
 // and checked; its record in *info.
@@ -222,11 +252,62 @@ static bool resolve(const char *nome, bool *magico) {
   return false;
 }
 
+// Makes temporario, whose name ends in six X, as a new file with the mode given (before the
+// umask and the folder's default ACL act on it), under the first free name of up to 100
+// drawn at random. The descriptor, or -1 with errno set.
+static int cria_exclusivo(mode_t modo) {
+  static const char letras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static unsigned long long sorteio;
+  if (sorteio == 0) {
+    struct timespec agora;
+    clock_gettime(CLOCK_REALTIME, &agora);
+    sorteio = (unsigned long long)agora.tv_nsec ^ (unsigned long long)agora.tv_sec << 30 ^
+              (unsigned long long)getpid() << 42 ^ (unsigned long long)(uintptr_t)&agora;
+  }
+  char *x = temporario + strlen(temporario) - 6;
+  for (int tentativa = 0; tentativa < 100; tentativa++) {
+    sorteio = sorteio * 6364136223846793005ull + 1442695040888963407ull;
+    unsigned long long v = sorteio >> 16;
+    for (int k = 0; k < 6; k++, v /= 62) x[k] = letras[v % 62];
+    int descritor = open(temporario, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modo);
+    if (descritor >= 0 || errno != EEXIST) return descritor;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// The cause of an ACL that could not be given to the new file.
+static void causa_da_acl(int erro) {
+  char porque[TAMANHO_CAUSA];
+  causa_errno(erro, ALVO_ARQUIVO, porque, sizeof porque);
+  snprintf(causa, sizeof causa, "as permissões (ACL) do arquivo não puderam ser dadas ao arquivo novo (%s)",
+           porque);
+}
+
+// The replaced file's ACL on the new file, or none where it had none (a folder's default
+// ACL gives a new file one). False, with causa set, when that cannot be done.
+static bool copia_acl(int descritor) {
+  if (tamanhoacl > 0) {
+    if (fsetxattr(descritor, ACL, acl, (size_t)tamanhoacl, 0) == 0) return true;
+    causa_da_acl(errno);
+    return false;
+  }
+  if (fgetxattr(descritor, ACL, NULL, 0) < 0) {
+    if (errno == ENODATA || errno == ENOTSUP) return true;
+    causa_da_acl(errno);
+    return false;
+  }
+  if (fremovexattr(descritor, ACL) == 0 || errno == ENODATA) return true;
+  causa_da_acl(errno);
+  return false;
+}
+
 // A new file in the folder of final, made exclusively, where a rename can put it in final's
-// place. The replaced file's owner and group go to it where that is allowed, and its mode
-// once the last byte is written (a write by another user clears the set-user and set-group
-// bits), those bits only with the owner and group they belong to. A new file gets the mode
-// that the umask leaves, as any file made by open.
+// place. A replacement is made 0600, takes the replaced file's owner and group where that
+// is allowed, its ACL, and its mode once the last byte is written (a write by another user
+// clears the set-user and set-group bits), those bits only with the owner and group they
+// belong to; without the old group, no permission for the group. A new output is made 0666
+// and left so: the umask and the folder's default ACL act on it as on any file made by open.
 static bool cria_temporario(bool substitui) {
   static const char modelo[] = ".converte_prom-XXXXXX";
   size_t pasta = tamanho_da_pasta(final);
@@ -237,7 +318,7 @@ static bool cria_temporario(bool substitui) {
   memcpy(temporario, final, pasta);
   memcpy(temporario + pasta, modelo, sizeof modelo);
   segura_sinais(true);
-  int descritor = mkostemp(temporario, O_CLOEXEC);
+  int descritor = cria_exclusivo(substitui ? 0600 : 0666);
   if (descritor >= 0) temporario_existe = 1;
   segura_sinais(false);
   if (descritor < 0) {
@@ -248,17 +329,22 @@ static bool cria_temporario(bool substitui) {
       causa_sistema(errno, final, true);
     return false;
   }
+  semgrupo = false;
   if (substitui) {
     modofinal = checado.st_mode & 07777;
     if (fchown(descritor, checado.st_uid, checado.st_gid) != 0) {
       // Not the owner: the group alone, if this user may give it.
       modofinal &= (mode_t) ~(S_ISUID | S_ISGID);
-      if (fchown(descritor, (uid_t)-1, checado.st_gid) != 0) modofinal &= (mode_t)~S_ISGID;
+      if (fchown(descritor, (uid_t)-1, checado.st_gid) != 0) {
+        modofinal &= (mode_t)~S_IRWXG;
+        semgrupo = true;
+      }
     }
-  } else {
-    mode_t mascara = umask(0);
-    umask(mascara);
-    modofinal = 0666 & ~mascara;
+    if (!copia_acl(descritor)) {
+      close(descritor);
+      descarta_saida();
+      return false;
+    }
   }
   fluxo = fdopen(descritor, "wb");
   if (!fluxo) {
@@ -341,7 +427,18 @@ int abre_saida(const char *nome, FILE *entrada) {
     destino = DESTINO_NO_LUGAR;
     return SAIDA_ABERTA;
   }
+  // The ACL that its replacement is to have, read from the file that was checked. A file
+  // system without ACLs has none to keep.
+  tamanhoacl = fgetxattr(descritor, ACL, acl, sizeof acl);
+  int erro = errno;
   close(descritor);
+  if (tamanhoacl < 0) {
+    tamanhoacl = 0;
+    if (erro != ENODATA && erro != ENOTSUP) {
+      causa_sistema(erro, NULL, true);
+      return SAIDA_INTOCAVEL;
+    }
+  }
   // The name that the links end at must be the very file that was opened.
   struct stat info;
   if (!final_e_o_checado(&info)) return SAIDA_MUDOU;
@@ -352,6 +449,7 @@ int abre_saida(const char *nome, FILE *entrada) {
 FILE *fluxo_saida(void) { return fluxo; }
 int destino_saida(void) { return destino; }
 unsigned long outros_nomes(void) { return outros; }
+bool sem_o_grupo(void) { return semgrupo; }
 const char *nome_temporario(void) { return temporario; }
 
 // Puts the temporary file in final's place and returns 0, or the errno of the failure. A
@@ -372,12 +470,31 @@ static int poe_no_lugar(void) {
   return rename(temporario, final) == 0 ? 0 : errno;
 }
 
+// The folder of final, written through to the disk once the rename is in it. A file system
+// that cannot do so says EINVAL; a folder that this user may not read cannot be opened for
+// it, and the file is in place all the same.
+static int sincroniza_pasta(void) {
+  char pasta[PATH_MAX];
+  if (!pasta_de(final, pasta, sizeof pasta)) return 0;
+  int descritor = open(pasta, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descritor < 0) return 0;
+  int erro = fsync(descritor) == 0 || errno == EINVAL ? 0 : errno;
+  close(descritor);
+  return erro;
+}
+
 int conclui_saida(void) {
   if (fluxo == stdout) return CONCLUSAO_FEITA;
-  // The mode once the last byte is written (cria_temporario says why).
-  if (destino != DESTINO_NO_LUGAR && fchmod(fileno(fluxo), modofinal) != 0) {
-    causa_da_gravacao();
-    return CONCLUSAO_FALHOU_GRAVACAO;
+  // A replacement's mode once the last byte is written (cria_temporario says why), and a
+  // temporary file's bytes on the disk before its name stands for the output: a power cut
+  // after the rename must not leave the name empty or short. An output written in place is
+  // left to the system.
+  if (destino != DESTINO_NO_LUGAR) {
+    if ((destino == DESTINO_SUBSTITUIDO && fchmod(fileno(fluxo), modofinal) != 0) ||
+        fsync(fileno(fluxo)) != 0) {
+      causa_da_gravacao();
+      return CONCLUSAO_FALHOU_GRAVACAO;
+    }
   }
   int r = fclose(fluxo);
   fluxo = NULL;
@@ -395,10 +512,15 @@ int conclui_saida(void) {
   int erro = poe_no_lugar();
   if (erro == 0) temporario_existe = 0;
   segura_sinais(false);
-  if (erro == 0) return CONCLUSAO_FEITA;
   if (erro == EEXIST && destino == DESTINO_NOVO) return CONCLUSAO_MUDOU;
-  causa_sistema(erro, final, true);
-  return CONCLUSAO_FALHOU_TROCA;
+  if (erro != 0) {
+    causa_sistema(erro, final, true);
+    return CONCLUSAO_FALHOU_TROCA;
+  }
+  erro = sincroniza_pasta();
+  if (erro == 0) return CONCLUSAO_FEITA;
+  causa_errno(erro, ALVO_ARQUIVO, causa, sizeof causa);
+  return CONCLUSAO_NAO_DURAVEL;
 }
 
 bool descarta_saida(void) {

@@ -1,6 +1,7 @@
-// converte_prom's files on Windows: names in UTF-16 from end to end, handles and the
-// identity of what they are open on, a temporary file made exclusively and renamed with
-// MoveFileExW, and a console that takes its messages as UTF-16.
+// converte_prom's files on Windows: names in UTF-16 from end to end, device names told
+// apart, handles and the identity of what they are open on, a temporary file made
+// exclusively beside the file that a link ends at and renamed with MoveFileExW, and a
+// console that takes its messages as UTF-16.
 #include "tools/converte_prom/arquivos.h"
 
 #include <windows.h>
@@ -14,7 +15,9 @@
 
 #include "download/causas.h"
 #include "download/causas_win32.h"
+#include "shell/nomes.h"
 #include "tools/converte_prom/codificacao.h"
+#include "tools/converte_prom/semente.h"
 
 char causa[TAMANHO_CAUSA_NOMEADA];
 
@@ -31,6 +34,10 @@ static wchar_t final[MAXIMO_NOME];
 static wchar_t pastasaida[MAXIMO_NOME];
 static bool compasta;
 static unsigned long outros;
+// The replaced file's attributes that its replacement takes.
+static DWORD atributosfinal;
+static const DWORD ATRIBUTOS_GUARDADOS = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                         FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 // The temporary file, which the console handler removes: both sides change it only inside
 // guarda.
@@ -101,6 +108,97 @@ static void causa_da_saida(DWORD codigo) { causa_do_nome(codigo, nomesaida, fina
 void causa_da_leitura(void) { causa_do_fluxo(NULL, false, causa, sizeof causa); }
 
 void causa_da_gravacao(void) { causa_da_gravacao_win32(compasta ? pastasaida : NULL, causa, sizeof causa); }
+
+// --- device names ------------------------------------------------------------------------
+
+// Where the last part of a name begins: after its last separator, or after a drive
+// ("C:nul.hex").
+static size_t inicio_da_ultima_parte(const wchar_t *nome) {
+  size_t inicio = 0;
+  for (size_t i = 0; nome[i]; i++)
+    if (nome[i] == L'\\' || nome[i] == L'/') inicio = i + 1;
+  if (inicio == 0 && nome[0] && nome[1] == L':') inicio = 2;
+  return inicio;
+}
+
+static bool comeca_com(const wchar_t *texto, const wchar_t *inicio) {
+  for (; *inicio; texto++, inicio++)
+    if (*texto != *inicio) return false;
+  return true;
+}
+
+// What Windows makes of a name, by its last part (shell/nomes.h). A "\\?\" name is taken as
+// given: it opens the file of that name whatever it is called.
+static int classe_de(const wchar_t *nome) {
+  if (comeca_com(nome, L"\\\\?\\")) return NOME_DE_ARQUIVO;
+  size_t inicio = inicio_da_ultima_parte(nome);
+  size_t n = wcslen(nome + inicio);
+  for (size_t i = 0; i < n; i++) unidades[i] = (uint16_t)nome[inicio + i];
+  return classe_do_nome(unidades, n);
+}
+
+// A name that Windows takes for a device (nul.hex for NUL), refused before anything opens
+// it: causa names the device and, for a file of that name, how to rename it by its "\\?\"
+// name, which opens the file. True when such a file exists.
+static bool recusa_dispositivo(const wchar_t *nome, bool gravando) {
+  static wchar_t pasta[MAXIMO_NOME], completo[MAXIMO_NOME], largo[MAXIMO_NOME], novo[MAXIMO_NOME];
+  static char caminho[4 * MAXIMO_NOME], novoutf8[4 * MAXIMO_NOME];
+  size_t inicio = inicio_da_ultima_parte(nome);
+  const wchar_t *parte = nome + inicio;
+  // The device, in capitals: the part before the first dot, without its trailing spaces.
+  size_t ponto = 0;
+  while (parte[ponto] && parte[ponto] != L'.') ponto++;
+  size_t fim = ponto;
+  while (fim > 0 && parte[fim - 1] == L' ') fim--;
+  wchar_t dispositivo[8];
+  char dispositivoutf8[32];
+  size_t k = 0;
+  for (; k < fim && k < 7; k++)
+    dispositivo[k] = parte[k] >= L'a' && parte[k] <= L'z' ? parte[k] - 32 : parte[k];
+  dispositivo[k] = 0;
+  if (!para_utf8(dispositivo, dispositivoutf8, sizeof dispositivoutf8)) dispositivoutf8[0] = 0;
+  // The new name suggested: an underscore before the first dot (nul_.hex).
+  size_t tamanho = wcslen(parte);
+  if (tamanho + 2 > (size_t)MAXIMO_NOME) tamanho = MAXIMO_NOME - 2;
+  memcpy(novo, parte, ponto * sizeof(wchar_t));
+  novo[ponto] = L'_';
+  memcpy(novo + ponto + 1, parte + ponto, (tamanho - ponto) * sizeof(wchar_t));
+  novo[tamanho + 1] = 0;
+  // The file's "\\?\" name, from its folder's whole path: the whole path of the name itself
+  // would be the device's.
+  memcpy(pasta, nome, inicio * sizeof(wchar_t));
+  pasta[inicio] = 0;
+  if (inicio == 0) pasta[0] = L'.', pasta[1] = 0;
+  DWORD n = GetFullPathNameW(pasta, MAXIMO_NOME, completo, NULL);
+  bool existe = false;
+  if (n > 0 && n + tamanho + 10 < (size_t)MAXIMO_NOME) {
+    size_t m = 0;
+    const wchar_t *resto = completo;
+    if (comeca_com(completo, L"\\\\")) {
+      for (const wchar_t *p = L"\\\\?\\UNC"; *p; p++) largo[m++] = *p;
+      resto = completo + 1;
+    } else {
+      for (const wchar_t *p = L"\\\\?\\"; *p; p++) largo[m++] = *p;
+    }
+    for (; *resto; resto++) largo[m++] = *resto;
+    if (m > 0 && largo[m - 1] != L'\\') largo[m++] = L'\\';
+    for (size_t i = 0; i < tamanho; i++) largo[m++] = parte[i];
+    largo[m] = 0;
+    existe =
+        GetFileAttributesW(largo) != INVALID_FILE_ATTRIBUTES && para_utf8(largo, caminho, sizeof caminho);
+  }
+  if (!para_utf8(novo, novoutf8, sizeof novoutf8)) novoutf8[0] = 0;
+  causa_nome_de_dispositivo(dispositivoutf8, existe ? caminho : NULL, novoutf8, gravando, causa,
+                            sizeof causa);
+  return existe;
+}
+
+// A device name that failed to open: a device that is not there says so, not that no
+// file is there.
+static void causa_do_dispositivo(DWORD codigo) {
+  if (codigo == ERROR_FILE_NOT_FOUND || codigo == ERROR_PATH_NOT_FOUND) codigo = ERROR_INVALID_HANDLE;
+  causa_windows(codigo, ALVO_ARQUIVO, causa, sizeof causa);
+}
 
 // --- identity ----------------------------------------------------------------------------
 
@@ -206,7 +304,12 @@ static BOOL WINAPI interrompido(DWORD evento) {
 void prepara_processo(void) {
   for (int d = 0; d < 3; d++) {
     intptr_t h = _get_osfhandle(d);
-    if (h != -1 && h != -2) continue;
+    // Wine opens its current folder on a descriptor that a Unix shell closed, before the
+    // program starts: a standard stream that is a folder is such a closed one.
+    if (h != -1 && h != -2) {
+      if (identidade_de((HANDLE)h).tipo == PASTA) fechados[d] = true;
+      continue;
+    }
     fechados[d] = true;
     int nulo = _wopen(L"NUL", d == 0 ? _O_RDONLY : _O_WRONLY);
     if (nulo >= 0 && nulo != d) {
@@ -219,6 +322,11 @@ void prepara_processo(void) {
 }
 
 bool padrao_fechado(int descritor) { return descritor >= 0 && descritor < 3 && fechados[descritor]; }
+
+int mesmo_arquivo(FILE *a, FILE *b) {
+  int r = compara(identidade_de(handle_de(a)), identidade_de(handle_de(b)));
+  return r == IGUAIS ? MESMO_ARQUIVO : r == INCERTOS ? ARQUIVO_INCERTO : OUTRO_ARQUIVO;
+}
 
 // The command line in UTF-16 (mingw's -municode start-up), each argument turned exactly
 // into UTF-8 for the command.
@@ -309,10 +417,20 @@ FILE *abre_entrada(const char *nome) {
     causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, false);
     return NULL;
   }
+  // A device is read as it is (NUL gives nothing); a file whose name Windows takes for a
+  // device is not what the name would open.
+  int classe = classe_de(largoentrada);
+  if (classe == NOME_TOMADO_POR_DISPOSITIVO) {
+    recusa_dispositivo(largoentrada, false);
+    return NULL;
+  }
   HANDLE h = CreateFileW(largoentrada, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, NULL);
   if (h == INVALID_HANDLE_VALUE) {
-    causa_do_nome(GetLastError(), nome, largoentrada, false);
+    if (classe == NOME_DE_DISPOSITIVO)
+      causa_do_dispositivo(GetLastError());
+    else
+      causa_do_nome(GetLastError(), nome, largoentrada, false);
     return NULL;
   }
   if (identidade_de(h).tipo == PASTA) {
@@ -362,7 +480,7 @@ static bool cria_temporario(void) {
   pastasaida[pasta] = 0;
   if (pasta == 0) pastasaida[0] = L'.', pastasaida[1] = 0;
   compasta = true;
-  DWORD semente = GetTickCount() ^ (GetCurrentProcessId() << 16);
+  DWORD semente = (DWORD)semente_do_temporario();
   HANDLE h = INVALID_HANDLE_VALUE;
   for (int tentativa = 0; tentativa < 100 && h == INVALID_HANDLE_VALUE; tentativa++) {
     DWORD numero = semente + (DWORD)tentativa * 2654435761u;
@@ -405,6 +523,33 @@ static bool cria_temporario(void) {
   return true;
 }
 
+// The name of the file that the opened output's links end at, into final: that file is
+// replaced, beside it the temporary file is made, and the links stay, as natively. Windows
+// Vista and later (and Wine, for a Unix link) tell it by GetFinalPathNameByHandleW; XP has
+// neither the call nor links to files, and the name given is the file.
+typedef DWORD(WINAPI *caminho_final_de)(HANDLE, LPWSTR, DWORD, DWORD);
+
+static void segue_ligacoes(HANDLE h) {
+  static wchar_t caminho[MAXIMO_NOME];
+  HMODULE kernel = GetModuleHandleA("kernel32.dll");
+  caminho_final_de caminho_final =
+      kernel ? (caminho_final_de)(void *)GetProcAddress(kernel, "GetFinalPathNameByHandleW") : NULL;
+  if (!caminho_final) return;
+  DWORD n = caminho_final(h, caminho, MAXIMO_NOME, 0);
+  if (n == 0 || n >= (DWORD)MAXIMO_NOME) return;
+  // "\\?\C:\..." or "\\?\UNC\servidor\...", in the form that a name given would take.
+  size_t k = 0;
+  if (comeca_com(caminho, L"\\\\?\\UNC\\")) {
+    final[k++] = L'\\';
+    for (const wchar_t *p = caminho + 7; *p; p++) final[k++] = *p;
+  } else if (comeca_com(caminho, L"\\\\?\\") && caminho[4] && caminho[5] == L':') {
+    for (const wchar_t *p = caminho + 4; *p; p++) final[k++] = *p;
+  } else {
+    return;
+  }
+  final[k] = 0;
+}
+
 // No file by that name yet: made through a temporary file beside it.
 static int abre_nova(void) {
   destino = DESTINO_NOVO;
@@ -438,11 +583,20 @@ int abre_saida(const char *nome, FILE *entrada) {
     causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, true);
     return SAIDA_NAO_CRIADA;
   }
+  // A device is written in place, as any device; a file whose name Windows takes for a
+  // device is not what the name would open, and no new file can be given it.
+  int classe = classe_de(final);
+  if (classe == NOME_TOMADO_POR_DISPOSITIVO)
+    return recusa_dispositivo(final, true) ? SAIDA_INTOCAVEL : SAIDA_NAO_CRIADA;
   // Opened once, neither made nor truncated: what it is decides what happens to it.
   const DWORD todos = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   HANDLE h = CreateFileW(final, GENERIC_WRITE, todos, NULL, OPEN_EXISTING, 0, NULL);
   if (h == INVALID_HANDLE_VALUE) {
     DWORD erro = GetLastError();
+    if (classe == NOME_DE_DISPOSITIVO) {
+      causa_do_dispositivo(erro);
+      return SAIDA_NAO_CRIADA;
+    }
     if (erro == ERROR_FILE_NOT_FOUND || erro == ERROR_PATH_NOT_FOUND) return abre_nova();
     causa_da_saida(erro);
     DWORD atributos = GetFileAttributesW(final);
@@ -466,6 +620,7 @@ int abre_saida(const char *nome, FILE *entrada) {
     }
     return SAIDA_ABERTA;
   }
+  segue_ligacoes(h);
   CloseHandle(h);
   if (saida.atributos & FILE_ATTRIBUTE_READONLY) {
     causa_windows(ERROR_ACCESS_DENIED, ALVO_SOMENTE_LEITURA, causa, sizeof causa);
@@ -473,16 +628,25 @@ int abre_saida(const char *nome, FILE *entrada) {
   }
   destino = DESTINO_SUBSTITUIDO;
   outros = saida.nomes > 1 ? saida.nomes - 1 : 0;
+  atributosfinal = saida.atributos & ATRIBUTOS_GUARDADOS;
   return cria_temporario() ? SAIDA_ABERTA : SAIDA_INTOCAVEL;
 }
 
 FILE *fluxo_saida(void) { return fluxo; }
 int destino_saida(void) { return destino; }
 unsigned long outros_nomes(void) { return outros; }
+bool sem_o_grupo(void) { return false; }
 const char *nome_temporario(void) { return temporarioutf8; }
 
 int conclui_saida(void) {
   if (fluxo == stdout) return CONCLUSAO_FEITA;
+  // A temporary file's bytes on the disk before its name stands for the output: a power cut
+  // after the rename must not leave the name empty or short. An output written in place is
+  // left to the system.
+  if (destino != DESTINO_NO_LUGAR && !FlushFileBuffers(handle_de(fluxo))) {
+    causa_sistema(GetLastError(), NULL, true);
+    return CONCLUSAO_FALHOU_GRAVACAO;
+  }
   int r = fclose(fluxo);
   fluxo = NULL;
   if (r != 0) {
@@ -490,6 +654,14 @@ int conclui_saida(void) {
     return CONCLUSAO_FALHOU_GRAVACAO;
   }
   if (destino == DESTINO_NO_LUGAR) return CONCLUSAO_FEITA;
+  // The replaced file's attributes (hidden, system, archive, not indexed); read-only is
+  // refused before. The security descriptor would take ADVAPI32, which the tool does not
+  // import: the new file has its folder's, as any file made there.
+  if (destino == DESTINO_SUBSTITUIDO &&
+      !SetFileAttributesW(temporario, atributosfinal ? atributosfinal : FILE_ATTRIBUTE_NORMAL)) {
+    causa_sistema(GetLastError(), NULL, true);
+    return CONCLUSAO_FALHOU_TROCA;
+  }
   // A new output takes no name that another file took meanwhile.
   EnterCriticalSection(&guarda);
   BOOL movido =

@@ -4,6 +4,7 @@
 // and its flow; the files, the standard streams and the console are arquivos.h's.
 #include <stdarg.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "download/causas.h"
@@ -55,6 +56,20 @@ static char bufsaida[TAMANHO_BUFFER_FLUXO];
 // each of which takes at most 3 bytes in UTF-8.
 static char textomensagem[4 * 65536];
 
+// The first failure of a write to standard output, kept until the end, where it is told.
+static bool falhouapadrao;
+static char causapadrao[TAMANHO_CAUSA_NOMEADA];
+
+// Keeps the cause of the first failed write to standard output, leaving causa as it was.
+static void guarda_causa_padrao(void) {
+  static char anterior[TAMANHO_CAUSA_NOMEADA];
+  memcpy(anterior, causa, strlen(causa) + 1);
+  causa_da_gravacao();
+  memcpy(causapadrao, causa, strlen(causa) + 1);
+  memcpy(causa, anterior, strlen(anterior) + 1);
+  falhouapadrao = true;
+}
+
 // A message for people, to standard output or standard error, in UTF-8 here; arquivos.h
 // gives it the form that the stream takes.
 static void mensagem(FILE *fluxo, const char *formato, ...) __attribute__((format(printf, 2, 3)));
@@ -65,7 +80,20 @@ static void mensagem(FILE *fluxo, const char *formato, ...) {
   va_end(argumentos);
   if (n < 0) return;
   size_t tamanho = (size_t)n < sizeof textomensagem ? (size_t)n : sizeof textomensagem - 1;
+  if (fluxo == stdout && !falhouapadrao) limpa_erros();
   escreve_mensagem(fluxo, textomensagem, tamanho);
+  if (fluxo == stdout && !falhouapadrao && ferror(stdout)) guarda_causa_padrao();
+}
+
+// What a script relies on: a line it was given on standard output is there. Standard
+// output is flushed and checked before the exit code says that all went well.
+static int confere_saida_padrao(int codigo) {
+  limpa_erros();
+  if (fflush(stdout) != 0 && !falhouapadrao) guarda_causa_padrao();
+  if (!falhouapadrao && !ferror(stdout)) return codigo;
+  if (!falhouapadrao) snprintf(causapadrao, sizeof causapadrao, "o sistema não informou a causa");
+  mensagem(stderr, "converte_prom: erro ao gravar a saída padrão: %s\n", causapadrao);
+  return 1;
 }
 
 static bool e_padrao(const char *argumento) { return strcmp(argumento, "-") == 0; }
@@ -81,6 +109,22 @@ static const char *cita(const char *argumento, const char *padrao, char *citado)
   return citado;
 }
 
+// The same name after "em" and after "gravar": "em \"a.hex\"" but "na entrada padrão",
+// "gravar \"b.bin\"" but "gravar a saída padrão".
+static char lidaem[TAMANHO_CITADO + 8], gravada[TAMANHO_CITADO + 8];
+
+static const char *em(const char *argumento) {
+  if (e_padrao(argumento)) return "na entrada padrão";
+  snprintf(lidaem, sizeof lidaem, "em \"%s\"", argumento);
+  return lidaem;
+}
+
+static const char *ao_gravar(const char *argumento) {
+  if (e_padrao(argumento)) return "a saída padrão";
+  snprintf(gravada, sizeof gravada, "\"%s\"", argumento);
+  return gravada;
+}
+
 // An empty name names no file on any system: said as such rather than in whatever code the
 // system gives for it.
 static bool vazio(const char *argumento) {
@@ -89,25 +133,65 @@ static bool vazio(const char *argumento) {
   return true;
 }
 
-// A "-" that names a standard stream which was closed when the tool started.
-static bool padrao_aberto(const char *entrada, const char *saida) {
-  if (e_padrao(entrada) && padrao_fechado(0)) {
-    mensagem(stderr, "converte_prom: a entrada padrão está fechada; nada foi lido.\n");
-    return false;
-  }
-  if (saida && e_padrao(saida) && padrao_fechado(1)) {
-    mensagem(stderr, "converte_prom: a saída padrão está fechada; nada foi gravado.\n");
-    return false;
-  }
-  return true;
+// Opens an input; NULL, with causa set, when it cannot be opened.
+static FILE *abre(const char *argumento) {
+  limpa_erros();
+  return vazio(argumento) ? NULL : abre_entrada(argumento);
 }
 
-// Opens an input, or says why it could not be opened (nome is how messages show it).
-static FILE *abre_ou_diz(const char *argumento, const char *nome) {
-  limpa_erros();
-  FILE *arquivo = vazio(argumento) ? NULL : abre_entrada(argumento);
-  if (!arquivo) mensagem(stderr, "converte_prom: não foi possível abrir %s: %s\n", nome, causa);
-  return arquivo;
+static void nao_abriu(const char *nome, const char *porque) {
+  mensagem(stderr, "converte_prom: não foi possível abrir %s: %s\n", nome, porque);
+}
+
+// --- the standard streams against the files ----------------------------------------------
+
+static const char *const PADROES[] = {"a entrada padrão", "a saída padrão", "a saída de erros"};
+
+static FILE *padrao(int descritor) { return descritor == 0 ? stdin : descritor == 1 ? stdout : stderr; }
+
+// Which closed standard stream an opened file stands for, -1 for none: the stream itself
+// ("-"), or its stand-in reached by another name (/dev/stdin, /proc/self/fd/1...). Nothing
+// is read from a stand-in, and no data goes into one.
+static int fechado_em(FILE *arquivo) {
+  for (int d = 0; d < 3; d++)
+    if (padrao_fechado(d) && (arquivo == padrao(d) || mesmo_arquivo(arquivo, padrao(d)) == MESMO_ARQUIVO))
+      return d;
+  return -1;
+}
+
+static void diz_fechado(int descritor, bool gravando) {
+  mensagem(stderr, "converte_prom: %s está fechada; nada foi %s.\n", PADROES[descritor],
+           gravando ? "gravado" : "lido");
+}
+
+// A stream that some file could be: compared with itself it is one file, or a disk file
+// that cannot be told.
+static bool pode_ser_arquivo(FILE *fluxo) { return mesmo_arquivo(fluxo, fluxo) != OUTRO_ARQUIVO; }
+
+// Where the messages would write into an input: standard error or standard output is the
+// input's own file, or a disk file that cannot be told from it. Nothing is ever written into
+// an input, not even a message.
+enum { PADROES_LIVRES, NOS_ERROS, NA_SAIDA, NA_SAIDA_INCERTA };
+
+static int padrao_sobre(FILE *entrada) {
+  if (mesmo_arquivo(entrada, stderr) != OUTRO_ARQUIVO) return NOS_ERROS;
+  int saida = mesmo_arquivo(entrada, stdout);
+  if (saida == MESMO_ARQUIVO) return NA_SAIDA;
+  return saida == ARQUIVO_INCERTO ? NA_SAIDA_INCERTA : PADROES_LIVRES;
+}
+
+// Standard error the input: nothing at all is said, and the exit code alone tells.
+static void recusa_padrao(int onde, const char *nome) {
+  if (onde == NA_SAIDA)
+    mensagem(stderr,
+             "converte_prom: a saída padrão é a própria ENTRADA (%s); nada foi lido nem alterado. "
+             "Redirecione a saída padrão para outro arquivo.\n",
+             nome);
+  else if (onde == NA_SAIDA_INCERTA)
+    mensagem(stderr,
+             "converte_prom: não foi possível saber se a saída padrão é a própria ENTRADA (%s); nada foi "
+             "lido nem alterado. Redirecione a saída padrão para outro arquivo.\n",
+             nome);
 }
 
 // --- --verifica ------------------------------------------------------------------------
@@ -135,14 +219,11 @@ static void descreve_byte(int c, char *descricao, size_t tamanho) {
   }
 }
 
-// Checks one file, says so in one line, and returns true when it is in the correct form.
-static bool verifica_arquivo(const char *argumento) {
+// Checks one opened file, says so in one line, and returns true when it is in the correct
+// form. The file is closed.
+static bool verifica_arquivo(const char *argumento, FILE *arq) {
   const char *nome = cita(argumento, "entrada padrão", citadaentrada);
-  if (!padrao_aberto(argumento, NULL)) return false;
-  FILE *arq = abre_ou_diz(argumento, nome);
-  if (!arq) return false;
   setvbuf(arq, bufentrada, _IOFBF, sizeof bufentrada);
-
   unsigned long long posicao;
   int valor;
   unsigned long crc;
@@ -173,22 +254,93 @@ static bool verifica_arquivo(const char *argumento) {
                nome, posicao);
       return false;
     default:
-      mensagem(stderr, "converte_prom: erro de leitura em %s após %llu bytes: %s\n", nome, posicao, causa);
+      mensagem(stderr, "converte_prom: erro de leitura %s após %llu bytes: %s\n", em(argumento), posicao,
+               causa);
       return false;
   }
 }
 
-// Every file is checked, whatever the others gave.
+// One input of --verifica, opened before any is read when standard output or error could
+// be one of them; causa: why it did not open.
+struct verificada {
+  FILE *arquivo;
+  char *causa;
+};
+
+static void fecha_verificadas(verificada *v, int quantos) {
+  for (int i = 0; i < quantos; i++) {
+    if (v[i].arquivo) fecha_entrada(v[i].arquivo);
+    free(v[i].causa);
+  }
+  free(v);
+}
+
+// Opens an input of --verifica, keeping why it failed for its turn.
+static void abre_verificada(const char *argumento, verificada *v) {
+  v->arquivo = abre(argumento);
+  v->causa = NULL;
+  if (v->arquivo) return;
+  size_t n = strlen(causa) + 1;
+  v->causa = (char *)malloc(n);
+  if (v->causa) memcpy(v->causa, causa, n);
+}
+
+// Every file is checked, whatever the others gave; standard output is checked last.
 static int verifica(int quantos, char **nomes) {
+  verificada *v = (verificada *)calloc((size_t)quantos, sizeof *v);
+  if (!v) {
+    mensagem(stderr, "converte_prom: não há memória para verificar %d arquivos; nada foi lido.\n", quantos);
+    return 1;
+  }
+  // When a standard stream could be a file, every input is opened and compared with it
+  // before a byte is read or a line written; otherwise no input can be it, and each is
+  // opened in its turn.
+  bool antes = pode_ser_arquivo(stdout) || pode_ser_arquivo(stderr);
+  for (int i = 0; antes && i < quantos; i++) {
+    abre_verificada(nomes[i], &v[i]);
+    if (!v[i].arquivo || fechado_em(v[i].arquivo) >= 0) continue;
+    int onde = padrao_sobre(v[i].arquivo);
+    if (onde != PADROES_LIVRES) {
+      recusa_padrao(onde, cita(nomes[i], "entrada padrão", citadaentrada));
+      fecha_verificadas(v, quantos);
+      return 1;
+    }
+  }
+  if (padrao_fechado(1)) {
+    diz_fechado(1, true);
+    fecha_verificadas(v, quantos);
+    return 1;
+  }
   bool certos = true;
-  for (int i = 0; i < quantos; i++)
-    if (!verifica_arquivo(nomes[i])) certos = false;
-  return certos ? 0 : 1;
+  for (int i = 0; i < quantos; i++) {
+    if (!antes) abre_verificada(nomes[i], &v[i]);
+    FILE *arq = v[i].arquivo;
+    v[i].arquivo = NULL;
+    if (!arq) {
+      nao_abriu(cita(nomes[i], "entrada padrão", citadaentrada), v[i].causa ? v[i].causa : "falta memória");
+      certos = false;
+      continue;
+    }
+    int fechado = fechado_em(arq);
+    if (fechado >= 0) {
+      diz_fechado(fechado, false);
+      fecha_entrada(arq);
+      certos = false;
+      continue;
+    }
+    if (!verifica_arquivo(nomes[i], arq)) certos = false;
+  }
+  fecha_verificadas(v, quantos);
+  return confere_saida_padrao(certos ? 0 : 1);
 }
 
 // --- the conversion --------------------------------------------------------------------
 
-// Why an output was not opened, said for the names given.
+// Why an output was not opened, or was opened and then refused, said for the names given.
+// The refusals of an output already opened come after those of arquivos.h, from
+// SAIDA_FECHADA on.
+enum { SAIDA_FECHADA = 100, SAIDA_PADRAO_E_ENTRADA, SAIDA_PADRAO_INCERTA };
+
 static void recusa_saida(int motivo, const char *nomeentrada, const char *nomesaida) {
   switch (motivo) {
     case SAIDA_E_ENTRADA_VAZIA:
@@ -227,7 +379,23 @@ static void recusa_saida(int motivo, const char *nomeentrada, const char *nomesa
                "alterado.\n",
                nomesaida);
       return;
+    case SAIDA_PADRAO_E_ENTRADA:
+      recusa_padrao(NA_SAIDA, nomeentrada);
+      return;
+    case SAIDA_PADRAO_INCERTA:
+      recusa_padrao(NA_SAIDA_INCERTA, nomeentrada);
+      return;
   }
+}
+
+// An opened output that is the stand-in of a closed standard stream, or a conversion whose
+// standard output is the input's own file (where no message may go), goes no further.
+static int confere_saida(FILE *entrada, int *fechado) {
+  *fechado = fechado_em(fluxo_saida());
+  if (*fechado >= 0) return SAIDA_FECHADA;
+  int onde = padrao_sobre(entrada);
+  if (onde == NA_SAIDA) return SAIDA_PADRAO_E_ENTRADA;
+  return onde == NA_SAIDA_INCERTA ? (int)SAIDA_PADRAO_INCERTA : (int)SAIDA_ABERTA;
 }
 
 // After a failure: the temporary file goes, and the user learns what became of the output.
@@ -245,98 +413,140 @@ static void desfaz(const char *nomesaida, bool conta) {
 }
 
 // A replaced file's other names keep its old bytes: a rename gives the name a new file.
-static void conta_outros_nomes(const char *nomesaida) {
+// A group that this user may not give a file leaves the new one without the group's access.
+static void diz_o_que_mudou(const char *nomesaida) {
+  if (destino_saida() != DESTINO_SUBSTITUIDO) return;
   unsigned long outros = outros_nomes();
-  if (destino_saida() != DESTINO_SUBSTITUIDO || outros == 0) return;
   if (outros == 1)
     mensagem(stderr,
              "converte_prom: %s foi substituído por um arquivo novo; o outro nome (link físico) do "
              "arquivo antigo continua com o conteúdo antigo.\n",
              nomesaida);
-  else
+  else if (outros > 1)
     mensagem(stderr,
              "converte_prom: %s foi substituído por um arquivo novo; os outros %lu nomes (links "
              "físicos) do arquivo antigo continuam com o conteúdo antigo.\n",
              nomesaida, outros);
+  if (sem_o_grupo())
+    mensagem(stderr,
+             "converte_prom: %s ficou com o seu grupo, e não com o do arquivo antigo, ao qual você não "
+             "pertence; por isso o grupo não tem nenhuma permissão no arquivo novo.\n",
+             nomesaida);
 }
 
-// Opens the input, opens the output against the input's identity, converts, then puts the
-// output in place or discards it. parahex chooses the direction: raw bytes into a PROM hex
-// file instead of the other way.
-static int converte(const char *argentrada, const char *argsaida, bool parahex) {
-  const char *nomeentrada = cita(argentrada, "entrada padrão", citadaentrada);
-  const char *nomesaida = cita(argsaida, "saída padrão", citadasaida);
-  if (!padrao_aberto(argentrada, argsaida)) return 1;
+// How a conversion ended: stopped by a read or a write, or put in place by conclui_saida.
+enum { FIM_ERRO_LEITURA = 100, FIM_ERRO_GRAVACAO };
 
-  FILE *arq1 = abre_ou_diz(argentrada, nomeentrada);
-  if (!arq1) return 1;
-
-  limpa_erros();
-  int aberta = vazio(argsaida) ? SAIDA_NAO_CRIADA : abre_saida(argsaida, arq1);
-  if (aberta != SAIDA_ABERTA) {
-    recusa_saida(aberta, nomeentrada, nomesaida);
-    fecha_entrada(arq1);
-    return 1;
+// Says how the conversion ended and what became of the output; the exit code.
+static int termina(int fim, const char *argentrada, const char *argsaida, const char *nomesaida) {
+  switch (fim) {
+    case CONCLUSAO_FEITA:
+      diz_o_que_mudou(nomesaida);
+      return 0;
+    case CONCLUSAO_NAO_DURAVEL:
+      mensagem(stderr,
+               "converte_prom: %s foi gravado, mas o sistema não confirmou que a pasta dele chegou ao "
+               "disco: %s\n",
+               nomesaida, causa);
+      return 1;
+    case FIM_ERRO_LEITURA:
+      mensagem(stderr, "converte_prom: erro de leitura %s: %s\n", em(argentrada), causa);
+      break;
+    case FIM_ERRO_GRAVACAO:
+    case CONCLUSAO_FALHOU_GRAVACAO:
+      mensagem(stderr, "converte_prom: erro ao gravar %s: %s\n", ao_gravar(argsaida), causa);
+      break;
+    case CONCLUSAO_FALHOU_TROCA:
+      if (destino_saida() == DESTINO_SUBSTITUIDO)
+        mensagem(stderr, "converte_prom: não é possível substituir %s: %s; nada foi alterado.\n", nomesaida,
+                 causa);
+      else
+        mensagem(stderr, "converte_prom: não foi possível criar %s: %s\n", nomesaida, causa);
+      break;
+    case CONCLUSAO_MUDOU:
+      if (destino_saida() == DESTINO_SUBSTITUIDO)
+        mensagem(stderr,
+                 "converte_prom: %s foi trocado por outro arquivo durante a conversão; nada foi "
+                 "alterado.\n",
+                 nomesaida);
+      else
+        mensagem(stderr, "converte_prom: outro programa criou %s durante a conversão; nada foi alterado.\n",
+                 nomesaida);
+      break;
   }
-  FILE *arq2 = fluxo_saida();
+  desfaz(nomesaida, fim == FIM_ERRO_LEITURA || fim == FIM_ERRO_GRAVACAO || fim == CONCLUSAO_FALHOU_GRAVACAO);
+  return 1;
+}
+
+// Converts the opened input into the opened output and writes out what the stream still
+// holds (fclose alone would not do on every runtime: msvcrt's returns 0 after a flush that
+// failed). The conversion stops at its first failure, so the cause is that failure's.
+static int converte_aberta(FILE *arq1, FILE *arq2, bool parahex) {
   setvbuf(arq1, bufentrada, _IOFBF, sizeof bufentrada);
   setvbuf(arq2, bufsaida, _IOFBF, sizeof bufsaida);
-
   limpa_erros();
   if (parahex)
     converte_para_hex(arq1, arq2);
   else
     converte_arquivo(arq1, arq2);
-  // The conversion stops at its first failure, so the cause is that failure's.
-  bool falhouleitura = ferror(arq1) != 0;
-  bool falhougravacao = !falhouleitura && ferror(arq2) != 0;
-  if (falhouleitura) causa_da_leitura();
-  if (falhougravacao) causa_da_gravacao();
-  fecha_entrada(arq1);
-
-  // What the stream still holds is written out before the output is put in place; fclose
-  // alone would not do on every runtime (msvcrt's returns 0 after a flush that failed).
-  if (!falhouleitura && !falhougravacao) {
-    limpa_erros();
-    falhougravacao = fflush(arq2) != 0 || ferror(arq2) != 0;
-    if (falhougravacao) causa_da_gravacao();
-  }
-
-  if (falhouleitura) {
-    mensagem(stderr, "converte_prom: erro de leitura em %s: %s\n", nomeentrada, causa);
-  } else if (falhougravacao) {
-    mensagem(stderr, "converte_prom: erro ao gravar %s: %s\n", nomesaida, causa);
+  int fim = CONCLUSAO_FEITA;
+  if (ferror(arq1)) {
+    causa_da_leitura();
+    fim = FIM_ERRO_LEITURA;
+  } else if (ferror(arq2)) {
+    causa_da_gravacao();
+    fim = FIM_ERRO_GRAVACAO;
   } else {
     limpa_erros();
-    switch (conclui_saida()) {
-      case CONCLUSAO_FEITA:
-        conta_outros_nomes(nomesaida);
-        return 0;
-      case CONCLUSAO_FALHOU_GRAVACAO:
-        falhougravacao = true;
-        mensagem(stderr, "converte_prom: erro ao gravar %s: %s\n", nomesaida, causa);
-        break;
-      case CONCLUSAO_FALHOU_TROCA:
-        if (destino_saida() == DESTINO_SUBSTITUIDO)
-          mensagem(stderr, "converte_prom: não é possível substituir %s: %s; nada foi alterado.\n", nomesaida,
-                   causa);
-        else
-          mensagem(stderr, "converte_prom: não foi possível criar %s: %s\n", nomesaida, causa);
-        break;
-      case CONCLUSAO_MUDOU:
-        if (destino_saida() == DESTINO_SUBSTITUIDO)
-          mensagem(stderr,
-                   "converte_prom: %s foi trocado por outro arquivo durante a conversão; nada foi "
-                   "alterado.\n",
-                   nomesaida);
-        else
-          mensagem(stderr, "converte_prom: outro programa criou %s durante a conversão; nada foi alterado.\n",
-                   nomesaida);
-        break;
+    if (fflush(arq2) != 0 || ferror(arq2)) {
+      causa_da_gravacao();
+      fim = FIM_ERRO_GRAVACAO;
     }
   }
-  desfaz(nomesaida, falhouleitura || falhougravacao);
-  return 1;
+  fecha_entrada(arq1);
+  return fim;
+}
+
+// Opens the input, checks it against the standard streams, opens the output against the
+// input, converts, then puts the output in place or discards it. parahex chooses the
+// direction: raw bytes into a PROM hex file instead of the other way.
+static int converte(const char *argentrada, const char *argsaida, bool parahex) {
+  const char *nomeentrada = cita(argentrada, "entrada padrão", citadaentrada);
+  const char *nomesaida = cita(argsaida, "saída padrão", citadasaida);
+
+  FILE *arq1 = abre(argentrada);
+  if (!arq1) {
+    nao_abriu(nomeentrada, causa);
+    return 1;
+  }
+  // A closed stream's stand-in is no input; with standard error on the input's file, not
+  // even that is said.
+  int fechado = fechado_em(arq1);
+  if (fechado >= 0 || padrao_sobre(arq1) == NOS_ERROS) {
+    if (fechado >= 0) diz_fechado(fechado, false);
+    fecha_entrada(arq1);
+    return 1;
+  }
+
+  limpa_erros();
+  int aberta = vazio(argsaida) ? SAIDA_NAO_CRIADA : abre_saida(argsaida, arq1);
+  if (aberta == SAIDA_ABERTA) aberta = confere_saida(arq1, &fechado);
+  if (aberta != SAIDA_ABERTA) {
+    if (aberta == SAIDA_FECHADA)
+      diz_fechado(fechado, true);
+    else
+      recusa_saida(aberta, nomeentrada, nomesaida);
+    if (aberta >= SAIDA_FECHADA) descarta_saida();
+    fecha_entrada(arq1);
+    return 1;
+  }
+
+  int fim = converte_aberta(arq1, fluxo_saida(), parahex);
+  if (fim == CONCLUSAO_FEITA) {
+    limpa_erros();
+    fim = conclui_saida();
+  }
+  return termina(fim, argentrada, argsaida, nomesaida);
 }
 
 // --- the command line ------------------------------------------------------------------
@@ -390,11 +600,15 @@ int comando(int argc, char **argv) {
     case AJUDA:
     case VERSAO:
       if (quantos > 0) return errado("argumentos demais", NULL);
+      if (padrao_fechado(1)) {
+        diz_fechado(1, true);
+        return 1;
+      }
       if (modo == AJUDA)
         mensagem(stdout, "%s", USO);
       else
         mensagem(stdout, "converte_prom %s\n", VERSAO_TEXTO);
-      return 0;
+      return confere_saida_padrao(0);
     case VERIFICAR:
       if (quantos == 0) return errado("falta ENTRADA", NULL);
       return verifica(quantos, nomes);
