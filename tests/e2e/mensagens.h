@@ -20,6 +20,15 @@ static const char *const ERRO_DE_GRAVACAO =
 static const char *const ERRO_DE_LEITURA =
     "Erro de leitura no arquivo de PROM \"%s\": %s. O arquivo lista.bin incompleto foi apagado e "
     "nada foi enviado para a placa.";
+// The same two when even the incomplete file could not be deleted. No case shows them: under
+// Wine a file that could be written can always be deleted (the link to /dev/full that once
+// did it is refused as a device now); the guide is checked against them all the same.
+static const char *const ERRO_DE_LEITURA_SEM_APAGAR =
+    "Erro de leitura no arquivo de PROM \"%s\": %s. Não foi possível apagar o arquivo lista.bin "
+    "incompleto; nada foi enviado para a placa. Apague o arquivo lista.bin antes de usar o carregador.";
+static const char *const ERRO_DE_GRAVACAO_SEM_APAGAR =
+    "Erro ao gravar o arquivo lista.bin: %s. Não foi possível apagar o arquivo incompleto; nada foi "
+    "enviado para a placa. Apague o arquivo lista.bin antes de usar o carregador.";
 static const char *const NAO_INICIA =
     "Não foi possível iniciar o carregador lanvero.exe: %s. O arquivo lista.bin foi gravado, mas "
     "nada foi enviado para a placa.";

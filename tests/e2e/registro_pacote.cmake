@@ -24,3 +24,7 @@ set_tests_properties(pacote_reproduzivel PROPERTIES TIMEOUT 900 LABELS pacote)
 add_test(NAME pacote_diagramacao_autoteste
          COMMAND ${CMAKE_SOURCE_DIR}/tests/pacote/autoteste_diagramacao.sh)
 set_tests_properties(pacote_diagramacao_autoteste PROPERTIES TIMEOUT 60 LABELS pacote)
+# The check that the guide shows every message, shown missing what it must see.
+add_test(NAME pacote_mensagens_autoteste
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/pacote/autoteste_mensagens.sh)
+set_tests_properties(pacote_mensagens_autoteste PROPERTIES TIMEOUT 60 LABELS pacote)
