@@ -9,14 +9,11 @@
 // must end with). ff_exato is true when ff_name is exactly the entry's own name. It is false
 // when the entry's name has a character that the program's code page cannot spell (on
 // Windows; a native name is always its own): ff_name would then name another file, or none,
-// and must not be used.
+// and must not be used. The classic record's size, attribute, time and date are not kept:
+// nothing reads them.
 struct ffblk {
   void *ff_busca;
   char ff_sufixo[16];
-  unsigned char ff_attrib;
-  unsigned short ff_ftime;
-  unsigned short ff_fdate;
-  long ff_fsize;
   bool ff_exato;
   char ff_name[256];
 };
@@ -26,15 +23,10 @@ struct ffblk {
 // name is in ff_name, anything else when there is none (no match, end, or any error).
 // Only patterns of the form "*.ext" are matched, and the extension is compared without
 // regard to letter case, so "*.hex" finds a.hex and CONTADOR.HEX but never a name that
-// only matched through another spelling of it (the 8.3 short name, on Windows).
+// only matched through another spelling of it (the 8.3 short name, on Windows). A search
+// that its caller leaves before its end (the catalogue stops at 1000 names and ends
+// nothing) stays open in each implementation until the next findfirst closes it.
 int findfirst(const char *padrao, struct ffblk *atributos, int atributo);
 int findnext(struct ffblk *atributos);
-
-// Checks a pattern of the form "*.ext" in printable ASCII and attribute 0, and keeps the
-// suffix in the record; false for anything else, which then finds nothing.
-bool prepara_busca(const char *padrao, struct ffblk *atributos, int atributo);
-
-// True when nome ends with sufixo, letters compared without regard to case (ASCII).
-bool termina_com(const char *nome, const char *sufixo);
 
 #endif

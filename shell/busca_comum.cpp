@@ -1,18 +1,7 @@
-// Pieces of the directory search shared by both implementations.
-#include "shell/busca.h"
+// The piece of the directory search that both implementations share: the pattern.
+#include "shell/busca_comum.h"
 
 #include <string.h>
-
-static int minuscula(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
-
-bool termina_com(const char *nome, const char *sufixo) {
-  size_t n = strlen(nome), s = strlen(sufixo);
-  if (s > n) return false;
-  const char *fim = nome + (n - s);
-  for (size_t k = 0; k < s; k++)
-    if (minuscula((unsigned char)fim[k]) != minuscula((unsigned char)sufixo[k])) return false;
-  return true;
-}
 
 // The suffix is kept to ASCII so that it reads the same in every code page, and the Windows
 // search can compare it with the wide names as it is.

@@ -1,14 +1,26 @@
 // The directory search over opendir/readdir, for the native builds. Names beginning
 // with '.' count as hidden; only regular files (after following links) are returned.
-#include "shell/busca.h"
-
 #include <dirent.h>
 #include <string.h>
 #include <sys/stat.h>
 
+#include "shell/busca_comum.h"
+
 // The search left open when its caller stopped early (the catalogue stops at 1000 names
 // and ends nothing): closed when the next search starts.
 static DIR *deixada_aberta;
+
+static int minuscula(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+
+// True when nome ends with sufixo, letters compared without regard to case (ASCII).
+static bool termina_com(const char *nome, const char *sufixo) {
+  size_t n = strlen(nome), s = strlen(sufixo);
+  if (s > n) return false;
+  const char *fim = nome + (n - s);
+  for (size_t k = 0; k < s; k++)
+    if (minuscula((unsigned char)fim[k]) != minuscula((unsigned char)sufixo[k])) return false;
+  return true;
+}
 
 static int proxima(struct ffblk *atributos) {
   DIR *dir = (DIR *)atributos->ff_busca;
@@ -27,10 +39,6 @@ static int proxima(struct ffblk *atributos) {
     if (strlen(nome) >= sizeof atributos->ff_name) continue;
     struct stat info;
     if (stat(nome, &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    atributos->ff_attrib = (info.st_mode & S_IWUSR) ? 0x20 : 0x21;
-    atributos->ff_fsize = (long)info.st_size;
-    atributos->ff_ftime = 0;
-    atributos->ff_fdate = 0;
     atributos->ff_exato = true;
     strcpy(atributos->ff_name, nome);
     return 0;

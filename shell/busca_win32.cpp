@@ -4,13 +4,16 @@
 // entry's name. The ANSI search (FindFirstFileA) would hand out a name that Windows had
 // spelled with look-alikes ("best fit": "Ł.hex" as "L.hex") or with "?", which names another
 // file or none.
-#include "shell/busca.h"
-
 #include <stdint.h>
 #include <string.h>
 #include <windows.h>
 
+#include "shell/busca_comum.h"
 #include "shell/nomes.h"
+
+// The search left open when its caller stopped early (the catalogue stops at 1000 names
+// and ends nothing): closed when the next search starts.
+static HANDLE deixada_aberta = INVALID_HANDLE_VALUE;
 
 // True when the wide name ends with the suffix (printable ASCII, see prepara_busca), letters
 // compared without regard to case.
@@ -66,10 +69,6 @@ static bool converte(const wchar_t *largo, char *nome, int tamanho) {
 }
 
 static int entrega(struct ffblk *atributos, const WIN32_FIND_DATAW *dados) {
-  atributos->ff_attrib = (unsigned char)(dados->dwFileAttributes & 0xFF);
-  atributos->ff_fsize = (long)dados->nFileSizeLow;
-  atributos->ff_ftime = 0;
-  atributos->ff_fdate = 0;
   atributos->ff_exato = converte(dados->cFileName, atributos->ff_name, (int)sizeof atributos->ff_name);
   return 0;
 }
@@ -77,6 +76,7 @@ static int entrega(struct ffblk *atributos, const WIN32_FIND_DATAW *dados) {
 static int termina(struct ffblk *atributos) {
   if (atributos->ff_busca) FindClose((HANDLE)atributos->ff_busca);
   atributos->ff_busca = nullptr;
+  deixada_aberta = INVALID_HANDLE_VALUE;
   return -1;
 }
 
@@ -95,8 +95,10 @@ int findfirst(const char *padrao, struct ffblk *atributos, int atributo) {
   size_t k = 0;
   for (; padrao[k]; k++) padraolargo[k] = (unsigned char)padrao[k];
   padraolargo[k] = 0;
+  if (deixada_aberta != INVALID_HANDLE_VALUE) FindClose(deixada_aberta);
   WIN32_FIND_DATAW dados;
   HANDLE busca = FindFirstFileW(padraolargo, &dados);
+  deixada_aberta = busca;
   if (busca == INVALID_HANDLE_VALUE) return -1;
   atributos->ff_busca = busca;
   if (aceita(&dados, atributos->ff_sufixo)) return entrega(atributos, &dados);
