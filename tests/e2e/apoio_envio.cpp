@@ -39,18 +39,28 @@ void espera_resposta(programa &p, int ms, const std::string &depois_de) {
         depois_de.c_str());
 }
 
-std::vector<std::string> nomes_hex_da_pasta(void) {
-  std::vector<std::string> r;
+void busca_hex(bool (*guarda)(const char *nome, void *dados), void *dados) {
   WIN32_FIND_DATAA d;
   HANDLE h = FindFirstFileA("*.hex", &d);
-  if (h == INVALID_HANDLE_VALUE) return r;
+  if (h == INVALID_HANDLE_VALUE) return;
   const DWORD fora = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  bool segue = true;
   do {
     size_t n = strlen(d.cFileName);
     if (!(d.dwFileAttributes & fora) && n >= 4 && _stricmp(d.cFileName + n - 4, ".hex") == 0)
-      r.push_back(d.cFileName);
-  } while (FindNextFileA(h, &d));
+      segue = guarda(d.cFileName, dados);
+  } while (segue && FindNextFileA(h, &d));
   FindClose(h);
+}
+
+static bool junta_nome(const char *nome, void *dados) {
+  ((std::vector<std::string> *)dados)->push_back(nome);
+  return true;
+}
+
+std::vector<std::string> nomes_hex_da_pasta(void) {
+  std::vector<std::string> r;
+  busca_hex(junta_nome, &r);
   return r;
 }
 

@@ -18,8 +18,11 @@ void seleciona(programa &p, const std::string &nome);  // clicks that row
 // fails, saying after what (depois_de).
 void espera_resposta(programa &p, int ms, const std::string &depois_de);
 
-// The names of the normal *.hex files of the working directory, as FindFirstFileA gives
-// them to the driver itself, kept only when they really end in .hex, whatever their length.
+// Hands guarda, one by one, the names of the normal *.hex files of the working directory as
+// FindFirstFileA gives them to the driver itself, in its search order, kept only when they
+// really end in .hex, whatever their length; stops early when guarda returns false.
+void busca_hex(bool (*guarda)(const char *nome, void *dados), void *dados);
+// All of those names.
 std::vector<std::string> nomes_hex_da_pasta(void);
 // The same through FindFirstFileW: every such name as it is, in UTF-16.
 std::vector<std::wstring> nomes_hex_largos_da_pasta(void);

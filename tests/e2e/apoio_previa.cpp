@@ -1,8 +1,6 @@
 // Helpers the end-to-end cases share to judge the preview pane (see apoio_previa.h).
 #include "tests/e2e/apoio_previa.h"
 
-#include <string.h>
-
 const zona PAINEL = {X1, Y1, X2 - 2, Y2};
 
 int nao_brancos(const imagem &img, const zona &z) {
@@ -98,31 +96,11 @@ std::string descricao(int k) {
 }
 
 imagem desenho_de_referencia(const std::string &texto) {
-  imagem img;
-  img.largura = X2 - X1;
-  img.altura = 20;
-  HDC tela = GetDC(NULL);
-  HDC memoria = CreateCompatibleDC(tela);
-  BITMAPINFO bi;
-  memset(&bi, 0, sizeof bi);
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = img.largura;
-  bi.bmiHeader.biHeight = -img.altura;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void *bits = NULL;
-  HBITMAP dib = CreateDIBSection(memoria, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
-  HGDIOBJ antigo = SelectObject(memoria, dib);
-  PatBlt(memoria, 0, 0, img.largura, img.altura, WHITENESS);
-  TextOutA(memoria, 0, 0, texto.data(), (int)texto.size());
-  GdiFlush();
-  img.px.assign((const uint32_t *)bits, (const uint32_t *)bits + (size_t)img.largura * img.altura);
-  for (uint32_t &c : img.px) c &= 0x00FFFFFF;
-  SelectObject(memoria, antigo);
-  DeleteObject(dib);
-  DeleteDC(memoria);
-  ReleaseDC(NULL, tela);
+  dib d = cria_dib(X2 - X1, 20, 32, true);
+  PatBlt(d.dc, 0, 0, d.largura, d.altura, WHITENESS);
+  TextOutA(d.dc, 0, 0, texto.data(), (int)texto.size());
+  imagem img = imagem_de(d);
+  solta_dib(d);
   return img;
 }
 

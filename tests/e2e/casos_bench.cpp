@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/controles.h"
+#include "tests/e2e/apoio_envio.h"
 #include "tests/e2e/driver.h"
 
 static double milissegundos(const LARGE_INTEGER &de, const LARGE_INTEGER &ate) {
@@ -12,23 +13,22 @@ static double milissegundos(const LARGE_INTEGER &de, const LARGE_INTEGER &ate) {
   return 1000.0 * (double)(ate.QuadPart - de.QuadPart) / (double)freq.QuadPart;
 }
 
-// The names the program lists in this folder: the normal *.hex files, at most 1000, in
-// search order. Returns how many were copied into nomes.
-static int busca_proms(char (*nomes)[200]) {
-  const DWORD fora = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-  WIN32_FIND_DATAA dados;
-  HANDLE busca = FindFirstFileA("*.hex", &dados);
-  if (busca == INVALID_HANDLE_VALUE) return 0;
-  int n = 0;
-  do {
-    if (!(dados.dwFileAttributes & fora) && strlen(dados.cFileName) < 200)
-      strcpy(nomes[n++], dados.cFileName);
-  } while (n < 1000 && FindNextFileA(busca, &dados));
-  FindClose(busca);
-  return n;
+static char nomes[1000][200];
+static int achados;
+
+static bool guarda_prom(const char *nome, void *dados) {
+  (void)dados;
+  if (strlen(nome) < 200) strcpy(nomes[achados++], nome);
+  return achados < 1000;
 }
 
-static char nomes[1000][200];
+// The names the program lists in this folder: the normal *.hex files, at most 1000, in
+// search order. Returns how many were copied into nomes.
+static int busca_proms(void) {
+  achados = 0;
+  busca_hex(guarda_prom, NULL);
+  return achados;
+}
 
 // The main dialog of process pid, visible or not, found by class and title; NULL when none.
 // FindWindowExW is answered by the window server alone: no message reaches the program.
@@ -68,7 +68,7 @@ static bool lista_pronta(HWND dialogo, int esperadas) {
 // of this folder; prints "inicio_ms N.NNN". Polled every millisecond with requests that the
 // window server answers by itself, so that the polling costs the program next to nothing.
 ROTEIRO(mede_inicio) {
-  int esperadas = busca_proms(nomes);
+  int esperadas = busca_proms();
   aquece();
   LARGE_INTEGER t0, t1;
   QueryPerformanceCounter(&t0);
@@ -112,7 +112,7 @@ ROTEIRO(mede_preenchimento) {
 
   LARGE_INTEGER t0, t1;
   QueryPerformanceCounter(&t0);
-  int n = busca_proms(nomes);
+  int n = busca_proms();
   for (int i = 0; i < n; i++) SendMessageA(lista, LB_ADDSTRING, 0, (LPARAM)nomes[i]);
   QueryPerformanceCounter(&t1);
 

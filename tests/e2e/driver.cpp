@@ -479,13 +479,14 @@ void fecha_caixa(const caixa &c) {
 }
 
 // --- pixels ------------------------------------------------------------------------------
-// Copies largura x altura pixels from (x0, y0) of the window's drawing context (the
-// screen's for NULL) into a DIB of the given depth and row order; *cabecalho gets its
-// header. Returns the rows as the DIB holds them, each padded to 4 bytes.
-static std::string copia_pixels(HWND janela, int x0, int y0, int largura, int altura, WORD bits_por_pixel,
-                                bool de_cima, BITMAPINFOHEADER *cabecalho) {
-  HDC origem = GetDC(janela);
-  HDC memoria = CreateCompatibleDC(origem);
+dib cria_dib(int largura, int altura, WORD bits_por_pixel, bool de_cima) {
+  dib d;
+  memset(&d, 0, sizeof d);
+  d.largura = largura;
+  d.altura = altura;
+  HDC tela = GetDC(NULL);
+  d.dc = CreateCompatibleDC(tela);
+  ReleaseDC(NULL, tela);
   BITMAPINFO bi;
   memset(&bi, 0, sizeof bi);
   bi.bmiHeader.biSize = sizeof bi.bmiHeader;
@@ -494,32 +495,48 @@ static std::string copia_pixels(HWND janela, int x0, int y0, int largura, int al
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = bits_por_pixel;
   bi.bmiHeader.biCompression = BI_RGB;
-  void *bits = NULL;
-  HBITMAP dib = CreateDIBSection(memoria, &bi, DIB_RGB_COLORS, &bits, NULL, 0);
-  HGDIOBJ antigo = SelectObject(memoria, dib);
-  BitBlt(memoria, 0, 0, largura, altura, origem, x0, y0, SRCCOPY);
+  d.mapa = CreateDIBSection(d.dc, &bi, DIB_RGB_COLORS, &d.bits, NULL, 0);
+  if (!d.mapa || !d.bits) FALHA("não consegui criar um DIB de %d x %d", largura, altura);
+  d.antigo = SelectObject(d.dc, d.mapa);
+  d.cabecalho = bi.bmiHeader;
+  return d;
+}
+
+void solta_dib(dib &d) {
+  SelectObject(d.dc, d.antigo);
+  DeleteObject(d.mapa);
+  DeleteDC(d.dc);
+  memset(&d, 0, sizeof d);
+}
+
+imagem imagem_de(const dib &d) {
   GdiFlush();
-  size_t linha = ((size_t)largura * bits_por_pixel / 8 + 3) & ~(size_t)3;
-  std::string pixels((const char *)bits, linha * (size_t)altura);
-  SelectObject(memoria, antigo);
-  DeleteObject(dib);
-  DeleteDC(memoria);
+  imagem img;
+  img.largura = d.largura;
+  img.altura = d.altura;
+  img.px.assign((const uint32_t *)d.bits, (const uint32_t *)d.bits + (size_t)d.largura * d.altura);
+  for (uint32_t &c : img.px) c &= 0x00FFFFFF;
+  return img;
+}
+
+// Copies largura x altura pixels from (x0, y0) of the window's drawing context (the
+// screen's for NULL) into a DIB of the given depth and row order, which the caller lets go.
+static dib copia_pixels(HWND janela, int x0, int y0, int largura, int altura, WORD bits_por_pixel,
+                        bool de_cima) {
+  dib d = cria_dib(largura, altura, bits_por_pixel, de_cima);
+  HDC origem = GetDC(janela);
+  BitBlt(d.dc, 0, 0, largura, altura, origem, x0, y0, SRCCOPY);
   ReleaseDC(janela, origem);
-  *cabecalho = bi.bmiHeader;
-  return pixels;
+  GdiFlush();
+  return d;
 }
 
 imagem captura_cliente(HWND janela) {
   RECT r;
   GetClientRect(janela, &r);
-  imagem img;
-  img.largura = r.right - r.left;
-  img.altura = r.bottom - r.top;
-  BITMAPINFOHEADER cabecalho;
-  std::string pixels = copia_pixels(janela, 0, 0, img.largura, img.altura, 32, true, &cabecalho);
-  img.px.resize((size_t)img.largura * img.altura);
-  memcpy(img.px.data(), pixels.data(), img.px.size() * sizeof(uint32_t));
-  for (uint32_t &c : img.px) c &= 0x00FFFFFF;
+  dib d = copia_pixels(janela, 0, 0, r.right - r.left, r.bottom - r.top, 32, true);
+  imagem img = imagem_de(d);
+  solta_dib(d);
   return img;
 }
 
@@ -537,9 +554,12 @@ void salva_tela(const char *arquivo_bmp, const std::vector<HWND> &janelas) {
     IntersectRect(&r, &r, &uniao);
   }
   if (IsRectEmpty(&r)) FALHA("as janelas da tela %s estão fora da tela", arquivo_bmp);
-  BITMAPINFOHEADER info;
-  std::string pixels =
-      copia_pixels(NULL, r.left, r.top, r.right - r.left, r.bottom - r.top, 24, false, &info);
+  dib d = copia_pixels(NULL, r.left, r.top, r.right - r.left, r.bottom - r.top, 24, false);
+  // Rows of 24-bit pixels, each padded to 4 bytes.
+  size_t linha = ((size_t)d.largura * 3 + 3) & ~(size_t)3;
+  std::string pixels((const char *)d.bits, linha * (size_t)d.altura);
+  BITMAPINFOHEADER info = d.cabecalho;
+  solta_dib(d);
   BITMAPFILEHEADER cabecalho;
   memset(&cabecalho, 0, sizeof cabecalho);
   cabecalho.bfType = 0x4D42;

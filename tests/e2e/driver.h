@@ -134,6 +134,19 @@ struct imagem {
   uint32_t em(int x, int y) const { return px[(size_t)y * largura + x]; }
 };
 imagem captura_cliente(HWND janela);  // the client area as it is on the screen
+// A memory drawing context over a DIB section of largura x altura pixels, bits_por_pixel
+// deep, its rows from the top (de_cima) or from the bottom; solta_dib gives it all back.
+struct dib {
+  HDC dc;
+  HBITMAP mapa;
+  HGDIOBJ antigo;
+  void *bits;
+  BITMAPINFOHEADER cabecalho;
+  int largura, altura;
+};
+dib cria_dib(int largura, int altura, WORD bits_por_pixel, bool de_cima);
+void solta_dib(dib &d);
+imagem imagem_de(const dib &d);  // the pixels of a 32-bit DIB made from the top
 // The part of the screen that the windows cover (their union, frames included; the whole
 // screen for none), as a 24-bit BMP file.
 void salva_tela(const char *arquivo_bmp, const std::vector<HWND> &janelas);
