@@ -13,27 +13,11 @@
 
 #include "shell/busca.h"
 #include "shell/catalogo.h"
+#include "tests/unit/pasta_temporaria.h"
 
 namespace {
 
 const unsigned char MARCA = 0xAB;  // what the block holds before the fill
-
-// One fixture directory: made empty, entered, and removed afterwards.
-struct pasta_temporaria {
-  std::string caminho;
-  char anterior[4096];
-  pasta_temporaria() {
-    char modelo[] = "/tmp/catalogo_XXXXXX";
-    caminho = mkdtemp(modelo);
-    EXPECT_NE(getcwd(anterior, sizeof anterior), nullptr);
-    EXPECT_EQ(chdir(caminho.c_str()), 0);
-  }
-  ~pasta_temporaria() {
-    EXPECT_EQ(chdir(anterior), 0);
-    std::string cmd = "rm -rf '" + caminho + "'";
-    EXPECT_EQ(system(cmd.c_str()), 0);
-  }
-};
 
 void cria(const std::string &nome, mode_t modo = 0644) {
   int fd = open(nome.c_str(), O_CREAT | O_WRONLY | O_TRUNC, modo);
@@ -121,7 +105,7 @@ const caso_catalogo CASOS[] = {
 TEST(catalogo, casos) {
   for (const caso_catalogo &c : CASOS) {
     SCOPED_TRACE(c.nome);
-    pasta_temporaria pasta;
+    pasta_temporaria pasta("catalogo", true);
     c.prepara();
     std::vector<unsigned char> bloco;
     preenche(bloco);
@@ -139,7 +123,7 @@ TEST(catalogo, casos) {
 }
 
 TEST(catalogo, nome_de_199_caracteres_ocupa_o_slot_inteiro) {
-  pasta_temporaria pasta;
+  pasta_temporaria pasta("catalogo", true);
   std::string nome = nome_de(199, 'N');
   cria(nome);
   std::vector<unsigned char> bloco;
@@ -154,7 +138,7 @@ TEST(catalogo, nome_de_199_caracteres_ocupa_o_slot_inteiro) {
 }
 
 TEST(busca, padroes_que_nao_sao_asterisco_ponto_extensao_nao_acham_nada) {
-  pasta_temporaria pasta;
+  pasta_temporaria pasta("catalogo", true);
   cria("a.hex");
   struct ffblk registro;
   EXPECT_EQ(findfirst("*.hex", &registro, 0), 0);

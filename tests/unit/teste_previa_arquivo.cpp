@@ -16,6 +16,7 @@
 
 #include "preview/plataforma_previa.h"
 #include "preview/previa.h"
+#include "tests/unit/pasta_temporaria.h"
 
 typedef std::vector<std::pair<int, std::string>> linhas_t;
 
@@ -28,21 +29,16 @@ void invalida_dialogo(void *) { invalidacoes++; }
 
 class PreviaArquivo : public ::testing::Test {
  protected:
-  std::string pasta;
+  pasta_temporaria temporaria{"teste_previa"};
+  const std::string &pasta = temporaria.caminho;
   void SetUp() override {
-    char modelo[] = "/tmp/teste_previa_XXXXXX";
-    ASSERT_NE(mkdtemp(modelo), nullptr);
-    pasta = modelo;
+    ASSERT_FALSE(pasta.empty());
     desenhos.clear();
     invalidacoes = 0;
     fixa_retangulo();
   }
-  void TearDown() override {
-    std::string comando = "rm -rf '" + pasta + "'";
-    EXPECT_EQ(system(comando.c_str()), 0);
-  }
   std::string escreve(const char *nome, const std::string &bytes) {
-    std::string caminho = pasta + "/" + nome;
+    std::string caminho = temporaria.em(nome);
     FILE *f = fopen(caminho.c_str(), "wb");
     EXPECT_NE(f, nullptr);
     fwrite(bytes.data(), 1, bytes.size(), f);

@@ -1,0 +1,45 @@
+// The one temporary folder of the unit tests that work on real files: made empty under /tmp
+// when the test starts, removed with all it holds when it ends. Optionally the working
+// directory meanwhile, for code that names files relative to it (the catalogue's search).
+#ifndef CARREGA_TESTE_PASTA_TEMPORARIA_H
+#define CARREGA_TESTE_PASTA_TEMPORARIA_H
+
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+
+struct pasta_temporaria {
+  std::string caminho;  // empty when it could not be made (the test has failed then)
+  std::string anterior;
+
+  explicit pasta_temporaria(const char *prefixo, bool entra = false) {
+    std::string modelo = std::string("/tmp/") + prefixo + "_XXXXXX";
+    if (!mkdtemp(&modelo[0])) {
+      ADD_FAILURE() << "mkdtemp " << modelo;
+      return;
+    }
+    caminho = modelo;
+    if (!entra) return;
+    char atual[PATH_MAX];
+    EXPECT_NE(getcwd(atual, sizeof atual), nullptr);
+    anterior = atual;
+    EXPECT_EQ(chdir(caminho.c_str()), 0);
+  }
+  ~pasta_temporaria() {
+    if (!anterior.empty()) {
+      EXPECT_EQ(chdir(anterior.c_str()), 0);
+    }
+    if (!caminho.empty()) {
+      EXPECT_EQ(system(("rm -rf '" + caminho + "'").c_str()), 0);
+    }
+  }
+  pasta_temporaria(const pasta_temporaria &) = delete;
+  pasta_temporaria &operator=(const pasta_temporaria &) = delete;
+
+  std::string em(const std::string &nome) const { return caminho + "/" + nome; }
+};
+
+#endif
