@@ -175,11 +175,6 @@ void causa_errno(int erro, int alvo, char *causa, size_t tamanho) {
   escreve(pelo_alvo(de_errno(erro), alvo), numero, causa, tamanho);
 }
 
-#ifndef _WIN32
-// On Windows, causas_win32.cpp clears the system's codes too.
-void limpa_erros(void) { errno = 0; }
-#endif
-
 size_t tamanho_da_pasta(const char *nome) {
   size_t tamanho = 0;
   for (size_t i = 0; nome[i]; i++) {

@@ -23,7 +23,8 @@ void causa_errno(int erro, int alvo, char *causa, size_t tamanho);
 
 // The C runtime keeps the cause of its last failure in errno, msvcrt also the system's code
 // in _doserrno, and Windows the thread's last error, which msvcrt may copy there: all are
-// cleared before a call whose failure is to be explained (on Windows by causas_win32.cpp).
+// cleared before a call whose failure is to be explained. Defined with the conversion
+// (erros_posix.cpp, erros_win32.cpp), which clears them itself.
 void limpa_erros(void);
 
 // The length of nome's folder part, its last separator included; 0 when it has none.

@@ -81,11 +81,3 @@ void causa_da_gravacao_win32(const wchar_t *pasta, char *causa, size_t tamanho) 
   }
   causa_errno(erro, ALVO_ARQUIVO, causa, tamanho);
 }
-
-// The C runtime's codes and the thread's own: a code that an earlier call left (183 after a
-// CreateFile that found its file) must never stand for a later failure that sets none.
-void limpa_erros(void) {
-  errno = 0;
-  _doserrno = 0;
-  SetLastError(0);
-}

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "download/causas.h"
 #include "download/crc32.h"
 
 // The program is single-threaded, so the streams need no lock around each byte: the
@@ -63,6 +64,17 @@ void converte_para_hex(FILE *arq1, FILE *arq2) {
     if (grava_byte(digitoshex[(unsigned)c >> 4], arq2) == EOF) return;
     if (grava_byte(digitoshex[(unsigned)c & 15], arq2) == EOF) return;
   }
+}
+
+int converte_fluxos(void (*converte)(FILE *arq1, FILE *arq2), FILE *arq1, FILE *arq2) {
+  limpa_erros();
+  converte(arq1, arq2);
+  // The conversion stops at its first failed read or write.
+  if (ferror(arq1)) return CONVERSAO_FALHOU_LEITURA;
+  if (ferror(arq2)) return CONVERSAO_FALHOU_GRAVACAO;
+  limpa_erros();
+  if (fflush(arq2) != 0 || ferror(arq2)) return CONVERSAO_FALHOU_GRAVACAO;
+  return CONVERSAO_FEITA;
 }
 
 static bool e_digito(int c) {

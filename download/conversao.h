@@ -24,6 +24,18 @@ void converte_arquivo(FILE *arq1, FILE *arq2);
 // the caller tells them apart with ferror. It neither opens nor closes the streams.
 void converte_para_hex(FILE *arq1, FILE *arq2);
 
+// How a conversion and the flush of its output ended: which stream failed, if any.
+enum { CONVERSAO_FEITA, CONVERSAO_FALHOU_LEITURA, CONVERSAO_FALHOU_GRAVACAO };
+
+// Runs converte (converte_arquivo or converte_para_hex) from arq1 into arq2, then writes out
+// what arq2's buffer still holds, and says which stream failed. The error codes are cleared
+// (limpa_erros, causas.h) before the conversion and before the flush, and it returns right
+// after the call that failed, with no other call in between, so that the caller's cause
+// still reads that failure (on Windows an empty code means "look at the room left", see
+// causas_win32.h). The flush is checked here because msvcrt's fclose returns 0 after a flush
+// that failed. It neither opens nor closes the streams.
+int converte_fluxos(void (*converte)(FILE *arq1, FILE *arq2), FILE *arq1, FILE *arq2);
+
 // What verifica_formato finds.
 enum {
   FORMATO_CORRETO,        // an even number of hexadecimal digits and nothing else

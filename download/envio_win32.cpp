@@ -220,23 +220,12 @@ static bool grava_lista(HWND janela_dialogo) {
   // earlier cursor is back before any box below.
   HCURSOR anterior = SetCursor(LoadCursorA(NULL, IDC_WAIT));
 
-  limpa_erros();
-  converte_arquivo(arq1, arq2);
-  // The conversion stops at its first failed read or write: the codes are that failure's.
-  bool erroleitura = ferror(arq1) != 0;
-  bool erroescrita = !erroleitura && ferror(arq2) != 0;
+  int fim = converte_fluxos(converte_arquivo, arq1, arq2);
+  bool erroleitura = fim == CONVERSAO_FALHOU_LEITURA;
+  bool erroescrita = fim == CONVERSAO_FALHOU_GRAVACAO;
   if (erroleitura) causa_do_fluxo(NULL, false, causa, sizeof causa);
   if (erroescrita) causa_da_gravacao_win32(L".", causa, sizeof causa);
   fclose(arq1);
-  // msvcrt's fclose returns 0 even when its last flush failed on a full disk, so the
-  // flush and the error indicator are checked before it.
-  if (!erroleitura && !erroescrita) {
-    limpa_erros();
-    if (fflush(arq2) != 0 || ferror(arq2)) {
-      erroescrita = true;
-      causa_da_gravacao_win32(L".", causa, sizeof causa);
-    }
-  }
   limpa_erros();
   if (fclose(arq2) != 0 && !erroleitura && !erroescrita) {
     erroescrita = true;

@@ -1,6 +1,9 @@
 // The conversion of PROM hex files and the check of their form, on temporary streams.
+#include <errno.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -148,6 +151,51 @@ TEST(Conversao, NaoAbreNemFechaOsFluxos) {
   EXPECT_EQ(conteudo(arq2), "preApos");
   fclose(arq1);
   fclose(arq2);
+}
+
+// The conversion and the flush of its output, told apart by the stream that failed, with
+// errno still the failure's when it returns: the caller's cause reads it at once. An
+// earlier errno never stands for a failure, and a conversion that went well leaves none.
+struct caso_fluxos {
+  const char *nome;
+  void (*converte)(FILE *, FILE *);
+  std::string entrada;  // the bytes read; empty: the folder "/", which no read can read
+  bool cheio;           // the output is /dev/full
+  int resultado, erro;
+  std::string saida;  // what the output file holds once it returns, before any fclose
+};
+
+TEST(ConverteFluxos, DizQualFluxoFalhou) {
+  const std::string grande(4 << 20, '7');
+  const caso_fluxos casos[] = {
+      {"para bytes", converte_arquivo, "3A5b", false, CONVERSAO_FEITA, 0, "\x3A\x5B"},
+      {"para hexadecimal", converte_para_hex, "\x3A\xC0", false, CONVERSAO_FEITA, 0, "3AC0"},
+      {"leitura de uma pasta", converte_arquivo, "", false, CONVERSAO_FALHOU_LEITURA, EISDIR, ""},
+      {"disco cheio na conversão", converte_arquivo, grande, true, CONVERSAO_FALHOU_GRAVACAO, ENOSPC, ""},
+      {"disco cheio só no fim", converte_para_hex, "\x01", true, CONVERSAO_FALHOU_GRAVACAO, ENOSPC, ""},
+  };
+  for (const caso_fluxos &c : casos) {
+    SCOPED_TRACE(c.nome);
+    FILE *arq1 = c.entrada.empty() ? fopen("/", "rb") : fluxo_com(c.entrada);
+    char nome[] = "/tmp/converte_fluxos_XXXXXX";
+    int descritor = c.cheio ? -1 : mkstemp(nome);
+    FILE *arq2 = c.cheio ? fopen("/dev/full", "wb") : fdopen(descritor, "wb");
+    ASSERT_TRUE(arq1 && arq2);
+    // Room for the whole of the small outputs: their bytes reach the file at the flush.
+    setvbuf(arq2, NULL, _IOFBF, TAMANHO_BUFFER_FLUXO);
+    errno = EIO;
+    EXPECT_EQ(converte_fluxos(c.converte, arq1, arq2), c.resultado);
+    EXPECT_EQ(errno, c.erro);
+    if (!c.cheio) {
+      FILE *lido = fopen(nome, "rb");
+      ASSERT_TRUE(lido);
+      EXPECT_EQ(conteudo(lido), c.saida);
+      fclose(lido);
+      unlink(nome);
+    }
+    fclose(arq1);
+    fclose(arq2);
+  }
 }
 
 // Raw bytes into a PROM hex file: two upper-case digits a byte, nothing between them.
