@@ -15,48 +15,19 @@
 #include "tests/e2e/driver.h"
 #include "tests/e2e/mensagens.h"
 
-// Runs comando, a Unix shell's, in a mount namespace of its own where the folder "cheio" of
-// the working directory is a tmpfs that holds what "para_cheio" held and then has 40 KB left:
-// less than one stream buffer (64 KB), but not none, so that a write is cut short rather
-// than refused. comando's exit code goes to *codigo; the names left in the tmpfs, which goes
-// with the namespace, to *conteudo. Where no namespace can be had, the case is skipped
-// with the reason.
+// Runs comando, a Unix shell's, through disco_cheio.sh (beside the driver) in a mount
+// namespace of its own where the folder "cheio" of the working directory is a nearly full
+// tmpfs that holds what "para_cheio" held. comando's exit code goes to *codigo; the names
+// left in the tmpfs, which goes with the namespace, to *conteudo. Where no namespace can be
+// had, the case is skipped with the reason.
 static void no_disco_quase_cheio(const std::string &comando, long long *codigo, std::string *conteudo) {
-  const std::string script =
-      "set -e\n"
-      "mkdir -p cheio\n"
-      "mount -t tmpfs -o size=4m tmpfs cheio\n"
-      "cp -a para_cheio/. cheio/\n"
-      "livre=$(df -k --output=avail cheio | tail -n 1)\n"
-      "dd if=/dev/zero of=cheio/enche bs=1024 count=$((livre - 40)) 2>/dev/null\n"
-      // A wineserver of its own, found where Wine looks for one: /tmp/.wine-UID, or, in
-      // Debian's Wine, the folder of /tmp that $WINEPREFIX/wineserver names.
-      "servidor=wine-ns-$$\n"
-      "mkdir -p /tmp/.wine-$(id -u)\n"
-      "mount -t tmpfs tmpfs /tmp/.wine-$(id -u)\n"
-      "if [ -f \"$WINEPREFIX/wineserver\" ]; then\n"
-      "  rm -f ns.servidor\n"
-      "  printf %s \"$servidor\" >ns.servidor\n"
-      "  chmod 400 ns.servidor\n"
-      "  mount --bind ns.servidor \"$WINEPREFIX/wineserver\"\n"
-      "fi\n"
-      "set +e\n"
-      "(\n" +
-      comando +
-      "\n)\n"
-      "echo $? >ns.codigo\n"
-      "if [ -n \"$(ls -d /tmp/$servidor/server-* /tmp/.wine-$(id -u)/server-* 2>/dev/null)\" ]; then\n"
-      "  \"$WINESERVER\" -k\n"
-      "  echo proprio >ns.servidor_proprio\n"
-      "fi\n"
-      "rm -rf /tmp/$servidor\n"
-      "ls -A cheio >ns.conteudo\n"
-      "cat cheio/lista.bin >ns.lista 2>/dev/null || true\n";
-  escreve_arquivo("namespace.sh", script);
+  escreve_arquivo("ns.comando", comando);
+  const std::string script = caminho_unix(pasta_programas() + "\\disco_cheio.sh");
   // A namespace in which a tmpfs can be mounted, or none: unshare may work where mount does not.
   executa_unix("cd '" + pasta_unix() +
                    "' && mkdir -p ns.sonda && if unshare -m mount -t tmpfs tmpfs ns.sonda 2>ns.motivo; then "
-                   "unshare -m sh namespace.sh >ns.log 2>&1; echo $? >ns.fim; fi; rmdir ns.sonda",
+                   "unshare -m sh '" +
+                   script + "' sh ns.comando >ns.log 2>&1; echo $? >ns.fim; fi; rmdir ns.sonda",
                120);
   std::string motivo, fim, texto;
   if (!le_arquivo("ns.fim", &fim)) {

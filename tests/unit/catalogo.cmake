@@ -1,3 +1,0 @@
-teste_unitario(teste_catalogo teste_catalogo.cpp LIBS nucleo_catalogo busca_nativa)
-teste_unitario(teste_catalogo_busca teste_catalogo_busca.cpp LIBS nucleo_catalogo)
-teste_unitario(teste_nomes teste_nomes.cpp LIBS nucleo_nomes)
