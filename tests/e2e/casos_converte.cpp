@@ -785,9 +785,10 @@ static std::string pasta_atual(void) {
 // Files whose names Windows takes for a device (nul.hex, prn.txt), made from the Unix side:
 // refused as input and as output, untouched, with the "ren" that renames them by their
 // "\\?\" name, which opens the file itself; an output of such a name that does not exist
-// yet gets another name chosen. A device name itself is the device, read or written in
-// place, and a device that is not there says so. COM and AUX are never opened: reading a
-// serial port that Wine maps may never end.
+// yet gets another name chosen, and an input of such a name that is no file just names the
+// device. A device name itself is the device, read or written in place, and a device that
+// is not there says so. COM and AUX are never opened: reading a serial port that Wine maps
+// may never end.
 CASO(converte_nomes_de_dispositivo) {
   escreve_arquivo("a.hex", "3A5B");
   executa_unix("cd '" + pasta_unix() + "' && printf 0102 >nul.hex && printf 0304 >prn.txt");
@@ -816,6 +817,8 @@ CASO(converte_nomes_de_dispositivo) {
        NULL},
       {"a.hex nul.hex", 1,
        preenche(CP_NAO_SUBSTITUI, "\"nul.hex\"", ren("NUL", "nul.hex", "nul_.hex").c_str()), NULL},
+      {"con.hex o.bin", 1,
+       preenche(CP_NAO_ABRE, "\"con.hex\"", preenche(CP_CAUSA_NOME_DE_DISPOSITIVO, "CON").c_str()), NULL},
       {"a.hex com1.bin", 1, preenche(CP_NAO_CRIA, "\"com1.bin\"", nova("COM1").c_str()), NULL},
       {"a.hex \"nul .hex\"", 1, preenche(CP_NAO_CRIA, "\"nul .hex\"", nova("NUL").c_str()), NULL},
       {"a.hex \"lpt1 .x.y\"", 1, preenche(CP_NAO_CRIA, "\"lpt1 .x.y\"", nova("LPT1").c_str()), NULL},

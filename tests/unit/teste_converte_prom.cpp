@@ -548,6 +548,26 @@ TEST_F(ConverteProm, Verifica) {
   EXPECT_EQ(executa("--verifica falta.hex - <v1.hex"), 1);
   EXPECT_EQ(erros, preenche(CP_NAO_ABRE, "\"falta.hex\"", "o arquivo não existe") + "\n");
   EXPECT_EQ(saida, preenche(CP_FORMATO_CORRETO_1_BYTE, CP_NOME_ENTRADA_PADRAO, 0x140E363FUL) + "\n");
+  // A read that fails part-way is said on standard error, with how far it went: /proc/self/mem
+  // opens but fails at its first byte, a non-blocking pipe once it runs dry.
+  EXPECT_EQ(executa("--verifica /proc/self/mem v1.hex"), 1);
+  EXPECT_EQ(erros, preenche(CP_VERIFICA_ERRO_DE_LEITURA, "\"/proc/self/mem\"", 0ULL,
+                            ("erro " + std::to_string(EIO) + " do sistema").c_str()) +
+                       "\n");
+  EXPECT_EQ(saida, casos[1].linha + "\n");
+  int canos[2];
+  ASSERT_EQ(pipe(canos), 0);
+  ASSERT_EQ(write(canos[1], "3A5", 3), 3);
+  ASSERT_EQ(fcntl(canos[0], F_SETFL, O_NONBLOCK), 0);
+  como jeito;
+  jeito.entrada = canos[0];
+  EXPECT_EQ(roda({"--verifica", "-"}, jeito), 1);
+  close(canos[0]);
+  close(canos[1]);
+  EXPECT_EQ(erros, preenche(CP_VERIFICA_ERRO_DE_LEITURA_PADRAO, 3ULL,
+                            ("erro " + std::to_string(EAGAIN) + " do sistema").c_str()) +
+                       "\n");
+  EXPECT_EQ(saida, "");
   EXPECT_FALSE(existe("lista.bin"));
 }
 
@@ -1202,6 +1222,52 @@ TEST_F(ConverteProm, SaidaTrocadaDuranteAConversao) {
       EXPECT_EQ(nomes(), std::vector<std::string>{"o.bin"}) << contexto;
     }
   }
+}
+
+// A conversion that fails once its folder no longer lets a file be removed: the temporary
+// file stays, and the message names it and says to delete it by hand. The tool waits on
+// its input pipe while the folder is closed; the pipe is then made non-blocking, so that
+// the read after the next bytes fails (EAGAIN). Root removes files anyway, so as root the
+// tool runs as another user, in a folder of that user's.
+TEST_F(ConverteProm, TemporarioQueNaoSeApaga) {
+  const uid_t usuario = geteuid() == 0 ? OUTRO_USUARIO : 0;
+  if (usuario) {
+    ASSERT_EQ(chown(pasta.c_str(), usuario, usuario), 0);
+  }
+  int observa = inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(observa, 0);
+  ASSERT_GE(inotify_add_watch(observa, pasta.c_str(), IN_CREATE), 0);
+  int canos[2];
+  ASSERT_EQ(pipe2(canos, O_CLOEXEC), 0);
+  ASSERT_EQ(write(canos[1], "3A", 2), 2);
+  como jeito;
+  jeito.entrada = canos[0];
+  jeito.usuario = usuario;
+  pid_t filho = inicia({"-", "o.bin"}, jeito);
+  std::string temporario;
+  while (temporario.empty()) {
+    alignas(struct inotify_event) char eventos[4096];
+    ssize_t n = read(observa, eventos, sizeof eventos);
+    ASSERT_GT(n, 0);
+    for (char *p = eventos; p < eventos + n;) {
+      struct inotify_event *e = (struct inotify_event *)p;
+      if (e->len && strncmp(e->name, ".converte_prom-", 15) == 0) temporario = e->name;
+      p += sizeof *e + e->len;
+    }
+  }
+  close(observa);
+  ASSERT_EQ(chmod(pasta.c_str(), 0555), 0);
+  ASSERT_EQ(fcntl(canos[0], F_SETFL, O_NONBLOCK), 0);  // the very open pipe that the tool reads
+  ASSERT_EQ(write(canos[1], "5B", 2), 2);
+  int estado = termina(filho);
+  close(canos[0]);
+  close(canos[1]);
+  ASSERT_EQ(chmod(pasta.c_str(), 0700), 0);
+  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 1) << estado;
+  EXPECT_EQ(erros,
+            preenche(CP_ERRO_DE_LEITURA_PADRAO, ("erro " + std::to_string(EAGAIN) + " do sistema").c_str()) +
+                "\n" + preenche(CP_TEMPORARIO_FICOU, temporario.c_str(), "o acesso foi negado") + "\n");
+  EXPECT_EQ(nomes(), std::vector<std::string>{temporario});
 }
 
 // A temporary file reaches the disk before its name stands for the output, and its folder
