@@ -14,6 +14,7 @@
 
 #include "tests/e2e/driver.h"
 #include "tests/e2e/semente_fixa.h"
+#include "tests/mensagens_converte_prom.h"
 
 // What the last run printed on its standard error, Windows-1252 bytes; a text stream there,
 // so each line ends in CR LF.
@@ -177,26 +178,31 @@ CASO(converte_mesmo_arquivo) {
   executa_unix("cd '" + pasta_unix() + "' && ln a.hex dura.hex && ln -s a.hex ligacao.hex");
   VERIFICA(unix_diz("test -L", "ligacao.hex"));
   struct caso {
-    const char *argumentos, *entrada, *saida, *nomes;
+    const char *argumentos, *entrada, *saida;
+    std::string mensagem;
   };
   const caso casos[] = {
-      {"a.hex a.hex", NULL, NULL, "\"a.hex\""},
-      {"a.hex A.HEX", NULL, NULL, "\"a.hex\" e \"A.HEX\""},
-      {"a.hex .\\a.hex", NULL, NULL, "\"a.hex\" e \".\\a.hex\""},
-      {"a.hex dura.hex", NULL, NULL, "\"a.hex\" e \"dura.hex\""},
-      {"a.hex ligacao.hex", NULL, NULL, "\"a.hex\" e \"ligacao.hex\""},
-      {"ligacao.hex dura.hex", NULL, NULL, "\"ligacao.hex\" e \"dura.hex\""},
-      {"a.hex -", NULL, "a.hex", "\"a.hex\" e saída padrão"},
-      {"- dura.hex", "a.hex", NULL, "entrada padrão e \"dura.hex\""},
-      {"--para-hex a.hex a.hex", NULL, NULL, "\"a.hex\""},
-      {"--para-hex a.hex ligacao.hex", NULL, NULL, "\"a.hex\" e \"ligacao.hex\""},
-      {"--para-hex a.hex -", NULL, "dura.hex", "\"a.hex\" e saída padrão"},
+      {"a.hex a.hex", NULL, NULL, preenche(CP_MESMO_ARQUIVO, "\"a.hex\"")},
+      {"a.hex A.HEX", NULL, NULL, preenche(CP_MESMO_ARQUIVO_DOIS_NOMES, "\"a.hex\"", "\"A.HEX\"")},
+      {"a.hex .\\a.hex", NULL, NULL, preenche(CP_MESMO_ARQUIVO_DOIS_NOMES, "\"a.hex\"", "\".\\a.hex\"")},
+      {"a.hex dura.hex", NULL, NULL, preenche(CP_MESMO_ARQUIVO_DOIS_NOMES, "\"a.hex\"", "\"dura.hex\"")},
+      {"a.hex ligacao.hex", NULL, NULL,
+       preenche(CP_MESMO_ARQUIVO_DOIS_NOMES, "\"a.hex\"", "\"ligacao.hex\"")},
+      {"ligacao.hex dura.hex", NULL, NULL,
+       preenche(CP_MESMO_ARQUIVO_DOIS_NOMES, "\"ligacao.hex\"", "\"dura.hex\"")},
+      {"a.hex -", NULL, "a.hex", preenche(CP_MESMO_ARQUIVO_DOIS_NOMES, "\"a.hex\"", CP_NOME_SAIDA_PADRAO)},
+      {"- dura.hex", "a.hex", NULL,
+       preenche(CP_MESMO_ARQUIVO_DOIS_NOMES, CP_NOME_ENTRADA_PADRAO, "\"dura.hex\"")},
+      {"--para-hex a.hex a.hex", NULL, NULL, preenche(CP_MESMO_ARQUIVO, "\"a.hex\"")},
+      {"--para-hex a.hex ligacao.hex", NULL, NULL,
+       preenche(CP_MESMO_ARQUIVO_DOIS_NOMES, "\"a.hex\"", "\"ligacao.hex\"")},
+      {"--para-hex a.hex -", NULL, "dura.hex",
+       preenche(CP_MESMO_ARQUIVO_DOIS_NOMES, "\"a.hex\"", CP_NOME_SAIDA_PADRAO)},
   };
   const std::vector<std::string> antes = nomes();
   for (const caso &c : casos) {
     VERIFICA_IGUAL((long long)converte(c.argumentos, c.entrada, c.saida), 1LL);
-    VERIFICA_IGUAL(erros, std::string("converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (") + c.nomes +
-                              "); nada foi alterado.\r\n");
+    VERIFICA_IGUAL(erros, c.mensagem + "\r\n");
     VERIFICA_IGUAL(bytes_de("a.hex"), "3A5B");
     VERIFICA_IGUAL(junta(nomes()), junta(antes));
   }
@@ -235,21 +241,23 @@ static DWORD codigo_da_leitura(const char *nome) {
 // but fails at its first byte.
 CASO(converte_erro_de_leitura) {
   executa_unix("ln -s /proc/self/mem '" + pasta_unix() + "/mem.hex'");
-  const std::string leitura = "converte_prom: erro de leitura em \"mem.hex\": erro " +
-                              std::to_string(codigo_da_leitura("mem.hex")) + " do sistema\r\n";
+  const std::string leitura =
+      preenche(CP_ERRO_DE_LEITURA, "\"mem.hex\"",
+               ("erro " + std::to_string(codigo_da_leitura("mem.hex")) + " do sistema").c_str()) +
+      "\r\n";
   const char *modos[] = {"", "--para-hex "};
   for (const char *modo : modos) {
     escreve_arquivo("lista.bin", "antigo\r\n");
     std::vector<std::string> antes = nomes();
     VERIFICA_IGUAL((long long)converte(std::string(modo) + "mem.hex lista.bin"), 1LL);
-    VERIFICA_IGUAL(erros, leitura + "converte_prom: \"lista.bin\" não foi alterado\r\n");
+    VERIFICA_IGUAL(erros, leitura + preenche(CP_NAO_ALTERADO, "\"lista.bin\"") + "\r\n");
     VERIFICA_IGUAL(bytes_de("lista.bin"), "antigo\r\n");
     VERIFICA_IGUAL(junta(nomes()), junta(antes));
 
     VERIFICA(DeleteFileA("lista.bin"));
     antes = nomes();
     VERIFICA_IGUAL((long long)converte(std::string(modo) + "mem.hex lista.bin"), 1LL);
-    VERIFICA_IGUAL(erros, leitura + "converte_prom: \"lista.bin\" não foi criado\r\n");
+    VERIFICA_IGUAL(erros, leitura + preenche(CP_NAO_CRIADO, "\"lista.bin\"") + "\r\n");
     VERIFICA(!existe("lista.bin"));
     VERIFICA_IGUAL(junta(nomes()), junta(antes));
   }
@@ -269,9 +277,9 @@ CASO(converte_saida_intocavel) {
     DWORD codigo = converte(std::string(modo) + "a.hex lista.bin");
     CloseHandle(h);
     VERIFICA_IGUAL((long long)codigo, 1LL);
-    VERIFICA_IGUAL(erros,
-                   "converte_prom: não é possível substituir \"lista.bin\": o arquivo está em uso por outro "
-                   "programa; nada foi alterado.\r\n");
+    VERIFICA_IGUAL(
+        erros,
+        preenche(CP_NAO_SUBSTITUI, "\"lista.bin\"", "o arquivo está em uso por outro programa") + "\r\n");
     VERIFICA_IGUAL(bytes_de("lista.bin"), "antigo");
     VERIFICA_IGUAL(junta(nomes()), junta(antes));
 
@@ -279,17 +287,16 @@ CASO(converte_saida_intocavel) {
     codigo = converte(std::string(modo) + "a.hex lista.bin");
     VERIFICA(SetFileAttributesA("lista.bin", FILE_ATTRIBUTE_NORMAL));
     VERIFICA_IGUAL((long long)codigo, 1LL);
-    VERIFICA_IGUAL(erros,
-                   "converte_prom: não é possível substituir \"lista.bin\": o arquivo está protegido contra "
-                   "gravação; nada foi alterado.\r\n");
+    VERIFICA_IGUAL(
+        erros,
+        preenche(CP_NAO_SUBSTITUI, "\"lista.bin\"", "o arquivo está protegido contra gravação") + "\r\n");
     VERIFICA_IGUAL(bytes_de("lista.bin"), "antigo");
     VERIFICA_IGUAL(junta(nomes()), junta(antes));
   }
 
   VERIFICA(CreateDirectoryA("pasta.bin", NULL));
   VERIFICA_IGUAL((long long)converte("a.hex pasta.bin"), 1LL);
-  VERIFICA_IGUAL(erros,
-                 "converte_prom: não foi possível criar \"pasta.bin\": é uma pasta, não um arquivo\r\n");
+  VERIFICA_IGUAL(erros, preenche(CP_NAO_CRIA, "\"pasta.bin\"", "é uma pasta, não um arquivo") + "\r\n");
   VERIFICA(GetFileAttributesA("pasta.bin") & FILE_ATTRIBUTE_DIRECTORY);
   VERIFICA(RemoveDirectoryA("pasta.bin"));  // still empty
   VERIFICA_IGUAL(junta(nomes()), junta(antes));
@@ -307,7 +314,7 @@ CASO(converte_disco_cheio) {
                          "--para-hex longo.hex cheio.bin"};
   for (const char *c : casos) {
     VERIFICA_IGUAL((long long)converte(c), 1LL);
-    VERIFICA_IGUAL(erros, "converte_prom: erro ao gravar \"cheio.bin\": o disco está cheio\r\n");
+    VERIFICA_IGUAL(erros, preenche(CP_ERRO_AO_GRAVAR, "\"cheio.bin\"", "o disco está cheio") + "\r\n");
     VERIFICA(unix_diz("test -L", "cheio.bin"));
     VERIFICA(unix_diz("test -c", "cheio.bin"));
     VERIFICA_IGUAL(junta(nomes()), junta(antes));
@@ -321,33 +328,33 @@ CASO(converte_causas) {
   VERIFICA(CreateDirectoryA("pasta.hex", NULL));
   const std::vector<std::string> antes = nomes();
   struct caso {
-    const char *argumentos, *mensagem;
+    const char *argumentos;
+    std::string mensagem;
   };
+  const std::string nao_e_pasta = preenche(CP_CAUSA_NAO_E_PASTA, "a.hex");
   const caso casos[] = {
-      {"falta.hex lista.bin", "não foi possível abrir \"falta.hex\": o arquivo não existe"},
-      {"nao\\falta.hex lista.bin", "não foi possível abrir \"nao\\falta.hex\": a pasta não existe"},
-      {"a.hex\\falta.hex lista.bin",
-       "não foi possível abrir \"a.hex\\falta.hex\": \"a.hex\" não é uma pasta"},
-      {"pasta.hex lista.bin", "não foi possível abrir \"pasta.hex\": é uma pasta, não um arquivo"},
-      {"a.hex nao\\lista.bin", "não foi possível criar \"nao\\lista.bin\": a pasta não existe"},
-      {"a.hex a.hex\\lista.bin", "não foi possível criar \"a.hex\\lista.bin\": \"a.hex\" não é uma pasta"},
-      {"a.hex \"\"", "não foi possível criar \"\": o nome está vazio"},
-      {"\"\" lista.bin", "não foi possível abrir \"\": o nome está vazio"},
-      {"a.hex pasta.hex", "não foi possível criar \"pasta.hex\": é uma pasta, não um arquivo"},
+      {"falta.hex lista.bin", preenche(CP_NAO_ABRE, "\"falta.hex\"", "o arquivo não existe")},
+      {"nao\\falta.hex lista.bin", preenche(CP_NAO_ABRE, "\"nao\\falta.hex\"", "a pasta não existe")},
+      {"a.hex\\falta.hex lista.bin", preenche(CP_NAO_ABRE, "\"a.hex\\falta.hex\"", nao_e_pasta.c_str())},
+      {"pasta.hex lista.bin", preenche(CP_NAO_ABRE, "\"pasta.hex\"", "é uma pasta, não um arquivo")},
+      {"a.hex nao\\lista.bin", preenche(CP_NAO_CRIA, "\"nao\\lista.bin\"", "a pasta não existe")},
+      {"a.hex a.hex\\lista.bin", preenche(CP_NAO_CRIA, "\"a.hex\\lista.bin\"", nao_e_pasta.c_str())},
+      {"a.hex \"\"", preenche(CP_NAO_CRIA, "\"\"", CP_CAUSA_NOME_VAZIO)},
+      {"\"\" lista.bin", preenche(CP_NAO_ABRE, "\"\"", CP_CAUSA_NOME_VAZIO)},
+      {"a.hex pasta.hex", preenche(CP_NAO_CRIA, "\"pasta.hex\"", "é uma pasta, não um arquivo")},
   };
   const char *modos[] = {"", "--para-hex "};
   for (const char *modo : modos) {
     for (const caso &c : casos) {
       VERIFICA_IGUAL((long long)converte(std::string(modo) + c.argumentos), 1LL);
-      VERIFICA_IGUAL(erros, std::string("converte_prom: ") + c.mensagem + "\r\n");
+      VERIFICA_IGUAL(erros, c.mensagem + "\r\n");
       VERIFICA_IGUAL(junta(nomes()), junta(antes));
     }
   }
   VERIFICA_IGUAL((long long)converte("--verifica falta.hex"), 1LL);
-  VERIFICA_IGUAL(erros, "converte_prom: não foi possível abrir \"falta.hex\": o arquivo não existe\r\n");
+  VERIFICA_IGUAL(erros, preenche(CP_NAO_ABRE, "\"falta.hex\"", "o arquivo não existe") + "\r\n");
   VERIFICA_IGUAL((long long)converte("--verifica pasta.hex"), 1LL);
-  VERIFICA_IGUAL(erros,
-                 "converte_prom: não foi possível abrir \"pasta.hex\": é uma pasta, não um arquivo\r\n");
+  VERIFICA_IGUAL(erros, preenche(CP_NAO_ABRE, "\"pasta.hex\"", "é uma pasta, não um arquivo") + "\r\n");
 }
 
 // --- a console as the standard output or error -------------------------------------------
@@ -480,12 +487,10 @@ CASO(converte_console) {
   std::vector<std::wstring> tela;
 
   // An error message, on the console, in a file and through a pipe.
-  const std::string falta = "converte_prom: não foi possível abrir \"falta.hex\": o arquivo não existe\r\n";
+  const std::string falta = preenche(CP_NAO_ABRE, "\"falta.hex\"", "o arquivo não existe") + "\r\n";
   VERIFICA_IGUAL((long long)converte_no_console(L"falta.hex lista.bin", false, &tela), 1LL);
-  const std::vector<std::wstring> esperadas = {
-      L"converte_prom: n\u00e3o foi poss\u00edvel abrir \"falta.hex\": o arquivo n\u00e3o existe", L""};
-  VERIFICA_IGUAL(escapa(tela), escapa(esperadas));
-  VERIFICA(tela[0].find(L"n\u00e3o") != std::wstring::npos);
+  VERIFICA_IGUAL(escapa(tela), escapa(linhas_de(falta)));
+  VERIFICA(tela[0].find(L"n\u00e3o foi poss\u00edvel") != std::wstring::npos);
   VERIFICA_IGUAL((long long)converte("falta.hex lista.bin"), 1LL);
   VERIFICA_IGUAL(erros, falta);
   VERIFICA_IGUAL((long long)converte_no_cano(L"falta.hex lista.bin"), 1LL);
@@ -495,17 +500,18 @@ CASO(converte_console) {
   // A name that Windows-1252 cannot spell: the console shows the user's own name, a file
   // gets "?" in its place, in the message only.
   VERIFICA_IGUAL((long long)converte_no_console(L"falta\u0141.hex lista.bin", false, &tela), 1LL);
-  VERIFICA_IGUAL(escapa(tela),
-                 escapa({L"converte_prom: n\u00e3o foi poss\u00edvel abrir \"falta\u0141.hex\": o arquivo "
-                         L"n\u00e3o existe",
-                         L""}));
+  std::vector<std::wstring> esperadas =
+      linhas_de(preenche(CP_NAO_ABRE, "\"falta\x01.hex\"", "o arquivo não existe"));
+  std::replace(esperadas[0].begin(), esperadas[0].end(), L'\x01', L'\u0141');
+  esperadas.push_back(L"");
+  VERIFICA_IGUAL(escapa(tela), escapa(esperadas));
   VERIFICA_IGUAL((long long)converte_largo(L"falta\u0141.hex lista.bin"), 1LL);
-  VERIFICA_IGUAL(erros, "converte_prom: não foi possível abrir \"falta?.hex\": o arquivo não existe\r\n");
+  VERIFICA_IGUAL(erros, preenche(CP_NAO_ABRE, "\"falta?.hex\"", "o arquivo não existe") + "\r\n");
 
   // Wrong arguments: two lines on standard error.
   VERIFICA_IGUAL((long long)converte_no_console(L"", false, &tela), 2LL);
-  VERIFICA_IGUAL(escapa(tela), escapa({L"converte_prom: faltam ENTRADA e SA\u00cdDA",
-                                       L"Para ver como usar: converte_prom --ajuda", L""}));
+  VERIFICA_IGUAL(escapa(tela), escapa({largo(CP_FALTAM_ENTRADA_E_SAIDA), largo(CP_PARA_VER_COMO_USAR), L""}));
+  VERIFICA(tela[0].find(L"SA\u00cdDA") != std::wstring::npos);
   VERIFICA_IGUAL((long long)converte(""), 2LL);
   VERIFICA_IGUAL(escapa(tela), escapa(linhas_de(erros)));
 
@@ -513,14 +519,15 @@ CASO(converte_console) {
   VERIFICA_IGUAL((long long)converte_no_console(L"--ajuda", true, &tela), 0LL);
   VERIFICA(tela.size() > 3);
   VERIFICA_IGUAL(escapa(std::vector<std::wstring>(tela.begin(), tela.begin() + 2)),
-                 escapa({L"uso: converte_prom ENTRADA SA\u00cdDA",
-                         L"     converte_prom --para-hex ENTRADA SA\u00cdDA"}));
+                 escapa({L"Uso: converte_prom [--] ENTRADA SA\u00cdDA",
+                         L"     converte_prom --para-hex [--] ENTRADA SA\u00cdDA"}));
   VERIFICA_IGUAL((long long)converte("--ajuda", NULL, "ajuda.txt", CREATE_ALWAYS), 0LL);
   VERIFICA_IGUAL(escapa(tela), escapa(linhas_de(bytes_de("ajuda.txt"))));
 
   // --verifica writes to standard output.
   VERIFICA_IGUAL((long long)converte_no_console(L"--verifica v.hex", true, &tela), 0LL);
-  VERIFICA_IGUAL(escapa(tela), escapa({L"\"v.hex\": formato correto, 2 bytes, CRC-32 98C944FA", L""}));
+  VERIFICA_IGUAL(escapa(tela),
+                 escapa({largo(preenche(CP_FORMATO_CORRETO, "\"v.hex\"", 2ULL, 0x98C944FAUL)), L""}));
 
   // "n", 0xE3, "o", CR, LF as data: the console shows 0xE3 by code page 850.
   escreve_arquivo("dados.hex", "6EE36F0D0A");
@@ -617,12 +624,9 @@ static long long converte_do_shell(const std::string &argumentos_e_redirecoes, b
 // only ntdll tells; cmd.exe's ">" empties the input before the tool starts. The input is
 // never written, what the tool says is true, and a plain redirection to another file works.
 CASO(converte_redirecionamentos) {
-  const std::string mesmo = "converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (";
-  const std::string vazia =
-      "converte_prom: a SAÍDA (saída padrão) é a própria ENTRADA (\"e.hex\"), que está vazia: talvez um "
-      "redirecionamento \">\" a tenha esvaziado antes de converte_prom começar. Não redirecione a saída para "
-      "a "
-      "ENTRADA: dê outro arquivo como SAÍDA.\n";
+  const std::string vazia = preenche(CP_SAIDA_ESVAZIOU_A_ENTRADA, CP_NOME_SAIDA_PADRAO, "\"e.hex\"") + "\n";
+  const std::string na_saida =
+      preenche(CP_MESMO_ARQUIVO_DOIS_NOMES, "\"in.hex\"", CP_NOME_SAIDA_PADRAO) + "\n";
   struct caso {
     const char *shell;       // arguments and redirections of a Unix shell; NULL: as cmd.exe starts it
     const char *argumentos;  // for cmd.exe, with e.hex emptied as its standard output
@@ -631,11 +635,11 @@ CASO(converte_redirecionamentos) {
     const char *saida;  // the bytes of out.bin afterwards; NULL: none
   };
   const caso casos[] = {
-      {"in.hex - >>in.hex", NULL, 1, mesmo + "\"in.hex\" e saída padrão); nada foi alterado.\n", NULL},
-      {"- in.hex <in.hex", NULL, 1, mesmo + "entrada padrão e \"in.hex\"); nada foi alterado.\n", NULL},
-      {"in.hex - 1<>in.hex", NULL, 1, mesmo + "\"in.hex\" e saída padrão); nada foi alterado.\n", NULL},
-      {"--para-hex in.hex - >>in.hex", NULL, 1, mesmo + "\"in.hex\" e saída padrão); nada foi alterado.\n",
-       NULL},
+      {"in.hex - >>in.hex", NULL, 1, na_saida, NULL},
+      {"- in.hex <in.hex", NULL, 1,
+       preenche(CP_MESMO_ARQUIVO_DOIS_NOMES, CP_NOME_ENTRADA_PADRAO, "\"in.hex\"") + "\n", NULL},
+      {"in.hex - 1<>in.hex", NULL, 1, na_saida, NULL},
+      {"--para-hex in.hex - >>in.hex", NULL, 1, na_saida, NULL},
       {"in.hex - >out.bin", NULL, 0, "", "\x3A\x5B"},
       {"e.hex - >e.hex", NULL, 1, vazia, NULL},
       {NULL, "e.hex -", 1, vazia, NULL},
@@ -688,8 +692,7 @@ CASO(converte_pasta_longa) {
       VERIFICA(DeleteFileA(saida.c_str()));
     } else {
       VERIFICA_IGUAL(codigo, 1LL);
-      VERIFICA_IGUAL(erros,
-                     "converte_prom: não foi possível criar \"" + saida + "\": o nome é longo demais\r\n");
+      VERIFICA_IGUAL(erros, preenche(CP_NAO_CRIA, entre_aspas(saida).c_str(), CP_CAUSA_NOME_LONGO) + "\r\n");
     }
     anota("pasta de %zu caracteres", c.total);
     VERIFICA(RemoveDirectoryA(pasta.c_str()));  // empty: nothing stayed in it
@@ -725,12 +728,9 @@ CASO(converte_interrompido) {
 // a message (with standard error there, the exit code alone tells). A standard output that
 // takes nothing, or a closed one, is said, with exit 1.
 CASO(converte_nada_na_entrada) {
-  const std::string na_saida =
-      "converte_prom: a saída padrão é a própria ENTRADA (\"e.hex\"); nada foi lido nem alterado. "
-      "Redirecione "
-      "a saída padrão para outro arquivo.\n";
-  const std::string cheia = "converte_prom: erro ao gravar a saída padrão: o disco está cheio\n";
-  const std::string fechada = "converte_prom: a saída padrão está fechada; nada foi gravado.\n";
+  const std::string na_saida = preenche(CP_SAIDA_PADRAO_E_ENTRADA, "\"e.hex\"") + "\n";
+  const std::string cheia = preenche(CP_ERRO_AO_GRAVAR_PADRAO, "o disco está cheio") + "\n";
+  const std::string fechada = std::string(CP_SAIDA_FECHADA) + "\n";
   struct caso {
     const char *shell;
     bool errosproprios;
@@ -764,7 +764,7 @@ CASO(converte_nada_na_entrada) {
 // before the program starts, and the program sees that folder) is said to be closed, not
 // read as a failed or an empty input; the output is left as it was.
 CASO(converte_entrada_fechada) {
-  const std::string fechada = "converte_prom: a entrada padrão está fechada; nada foi lido.\n";
+  const std::string fechada = std::string(CP_ENTRADA_FECHADA) + "\n";
   for (const char *shell : {"- o.bin <&-", "--para-hex - o.bin <&-", "--verifica - <&-"}) {
     escreve_arquivo("o.bin", "precioso");
     VERIFICA_IGUAL(converte_do_shell(shell), 1LL);
@@ -785,51 +785,54 @@ static std::string pasta_atual(void) {
 // Files whose names Windows takes for a device (nul.hex, prn.txt), made from the Unix side:
 // refused as input and as output, untouched, with the "ren" that renames them by their
 // "\\?\" name, which opens the file itself; an output of such a name that does not exist
-// yet gets another name chosen. A device name itself is the device, read or written in
-// place, and a device that is not there says so. COM and AUX are never opened: reading a
-// serial port that Wine maps may never end.
+// yet gets another name chosen, and an input of such a name that is no file just names the
+// device. A device name itself is the device, read or written in place, and a device that
+// is not there says so. COM and AUX are never opened: reading a serial port that Wine maps
+// may never end.
 CASO(converte_nomes_de_dispositivo) {
   escreve_arquivo("a.hex", "3A5B");
   executa_unix("cd '" + pasta_unix() + "' && printf 0102 >nul.hex && printf 0304 >prn.txt");
   const std::string pasta = "\\\\?\\" + pasta_atual() + "\\";
-  const std::string ren_nul = " (para usar o arquivo, renomeie-o: ren \"" + pasta + "nul.hex\" \"nul_.hex\")";
-  const std::string toma = "o Windows toma esse nome pelo dispositivo ";
+  // The cause for a file of that name: the device, the file's "\\?\" name, its new name.
+  auto ren = [&pasta](const char *dispositivo, const std::string &nome, const std::string &novo) {
+    return preenche(CP_CAUSA_NOME_DE_DISPOSITIVO_REN, dispositivo, (pasta + nome).c_str(), novo.c_str());
+  };
+  auto nova = [](const char *dispositivo) {
+    return preenche(CP_CAUSA_NOME_DE_DISPOSITIVO_SAIDA, dispositivo);
+  };
   struct caso {
     std::string argumentos;
     long long codigo;
-    std::string mensagem;  // after "converte_prom: "
+    std::string mensagem;  // without its line end
     const char *saida;     // what o.bin holds afterwards; NULL: there is none
   };
   const caso casos[] = {
-      {"nul.hex o.bin", 1, "não foi possível abrir \"nul.hex\": " + toma + "NUL" + ren_nul, NULL},
-      {"--para-hex NUL.HEX o.bin", 1,
-       "não foi possível abrir \"NUL.HEX\": " + toma + "NUL (para usar o arquivo, renomeie-o: ren \"" +
-           pasta + "NUL.HEX\" \"NUL_.HEX\")",
+      {"nul.hex o.bin", 1, preenche(CP_NAO_ABRE, "\"nul.hex\"", ren("NUL", "nul.hex", "nul_.hex").c_str()),
        NULL},
-      {"--verifica nul.hex", 1, "não foi possível abrir \"nul.hex\": " + toma + "NUL" + ren_nul, NULL},
-      {"prn.txt o.bin", 1,
-       "não foi possível abrir \"prn.txt\": " + toma + "PRN (para usar o arquivo, renomeie-o: ren \"" +
-           pasta + "prn.txt\" \"prn_.txt\")",
+      {"--para-hex NUL.HEX o.bin", 1,
+       preenche(CP_NAO_ABRE, "\"NUL.HEX\"", ren("NUL", "NUL.HEX", "NUL_.HEX").c_str()), NULL},
+      {"--verifica nul.hex", 1,
+       preenche(CP_NAO_ABRE, "\"nul.hex\"", ren("NUL", "nul.hex", "nul_.hex").c_str()), NULL},
+      {"prn.txt o.bin", 1, preenche(CP_NAO_ABRE, "\"prn.txt\"", ren("PRN", "prn.txt", "prn_.txt").c_str()),
        NULL},
       {"a.hex nul.hex", 1,
-       "não é possível substituir \"nul.hex\": " + toma + "NUL" + ren_nul + "; nada foi alterado.", NULL},
-      {"a.hex com1.bin", 1,
-       "não foi possível criar \"com1.bin\": " + toma + "COM1 (escolha outro nome para a SAÍDA)", NULL},
-      {"a.hex \"nul .hex\"", 1,
-       "não foi possível criar \"nul .hex\": " + toma + "NUL (escolha outro nome para a SAÍDA)", NULL},
-      {"a.hex \"lpt1 .x.y\"", 1,
-       "não foi possível criar \"lpt1 .x.y\": " + toma + "LPT1 (escolha outro nome para a SAÍDA)", NULL},
+       preenche(CP_NAO_SUBSTITUI, "\"nul.hex\"", ren("NUL", "nul.hex", "nul_.hex").c_str()), NULL},
+      {"con.hex o.bin", 1,
+       preenche(CP_NAO_ABRE, "\"con.hex\"", preenche(CP_CAUSA_NOME_DE_DISPOSITIVO, "CON").c_str()), NULL},
+      {"a.hex com1.bin", 1, preenche(CP_NAO_CRIA, "\"com1.bin\"", nova("COM1").c_str()), NULL},
+      {"a.hex \"nul .hex\"", 1, preenche(CP_NAO_CRIA, "\"nul .hex\"", nova("NUL").c_str()), NULL},
+      {"a.hex \"lpt1 .x.y\"", 1, preenche(CP_NAO_CRIA, "\"lpt1 .x.y\"", nova("LPT1").c_str()), NULL},
       {"\"" + pasta + "nul.hex\" o.bin", 0, "", "\x01\x02"},
       {"NUL o.bin", 0, "", ""},
       {"a.hex NUL", 0, "", NULL},
       {"a.hex nul:", 0, "", NULL},
       {"a.hex \"" + pasta_atual() + "\\Nul \"", 0, "", NULL},
-      {"lpt1 o.bin", 1, "não foi possível abrir \"lpt1\": é um dispositivo, que não está disponível", NULL},
+      {"lpt1 o.bin", 1, preenche(CP_NAO_ABRE, "\"lpt1\"", CP_CAUSA_DISPOSITIVO_AUSENTE), NULL},
   };
   for (const caso &c : casos) {
     DeleteFileA("o.bin");
     VERIFICA_IGUAL((long long)converte(c.argumentos), c.codigo);
-    VERIFICA_IGUAL(erros, c.mensagem.empty() ? "" : "converte_prom: " + c.mensagem + "\r\n");
+    VERIFICA_IGUAL(erros, c.mensagem.empty() ? "" : c.mensagem + "\r\n");
     if (c.saida)
       VERIFICA_IGUAL(hexadecimal(bytes_de("o.bin")), hexadecimal(c.saida));
     else
@@ -848,17 +851,11 @@ CASO(converte_ligacao_como_saida) {
   escreve_arquivo("a.hex", "0102");
   VERIFICA(CreateDirectoryA("sub", NULL));
   executa_unix("cd '" + pasta_unix() + "' && ln -s alvo.bin l.bin && ln -s ../alvo.bin sub/l.bin");
-  const std::string aviso =
-      "converte_prom: \"%s\" foi substituído por um arquivo novo; o outro nome (link físico) do arquivo "
-      "antigo "
-      "continua com o conteúdo antigo.\r\n";
   for (const char *saida : {"l.bin", "sub\\l.bin"}) {
     executa_unix("cd '" + pasta_unix() +
                  "' && rm -f alvo.bin outro.bin && printf antigo >alvo.bin && ln alvo.bin outro.bin");
     VERIFICA_IGUAL((long long)converte(std::string("a.hex ") + saida), 0LL);
-    char esperado[400];
-    snprintf(esperado, sizeof esperado, aviso.c_str(), saida);
-    VERIFICA_IGUAL(erros, esperado);
+    VERIFICA_IGUAL(erros, preenche(CP_OUTRO_NOME, entre_aspas(saida).c_str()) + "\r\n");
     VERIFICA(unix_diz("test -L", "l.bin") && unix_diz("test -L", "sub/l.bin"));
     VERIFICA_IGUAL(hexadecimal(bytes_de("alvo.bin")), "01 02");
     VERIFICA_IGUAL(bytes_de("outro.bin"), "antigo");
@@ -935,4 +932,80 @@ CASO(converte_temporario_ocupado) {
     std::sort(esperados.begin(), esperados.end());
     VERIFICA_IGUAL(junta(nomes()), junta(esperados));
   }
+}
+
+// --- what is said and taken: the usage text, options out of place, empty files, "-" ---------
+
+// The usage text as a Windows file gets it: Windows-1252 lines ending in CR LF, each of at
+// most 79 columns (a console of 80 wraps no line), none ending with a period, no en dash
+// (byte 0x96, which code page 850 shows as another letter); it names "/?" and ends by
+// pointing to the guide's section on messages.
+static void confere_ajuda(const std::string &ajuda) {
+  const std::string inicio =
+      "Uso: converte_prom [--] ENTRADA SAÍDA\r\n"
+      "     converte_prom --para-hex [--] ENTRADA SAÍDA\r\n";
+  const std::string fim =
+      "\r\nCada mensagem e o que fazer: guia LEIAME.txt, seção MENSAGENS DO CONVERTE_PROM\r\n";
+  VERIFICA_IGUAL(ajuda.substr(0, inicio.size()), inicio);
+  VERIFICA(ajuda.size() > fim.size());
+  VERIFICA_IGUAL(ajuda.substr(ajuda.size() - fim.size()), fim);
+  VERIFICA(ajuda.find("converte_prom --ajuda (ou -h, --help, /?)\r\n") != std::string::npos);
+  VERIFICA(ajuda.find("com quantos bytes o envio gravaria") != std::string::npos);
+  VERIFICA(ajuda.find('\x96') == std::string::npos);
+  for (size_t i = 0, j; i < ajuda.size(); i = j + 2) {
+    j = ajuda.find("\r\n", i);
+    VERIFICA(j != std::string::npos);
+    const std::string linha = ajuda.substr(i, j - i);
+    if (linha.size() > 79) FALHA("linha de %zu colunas: %s", linha.size(), linha.c_str());
+    if (!linha.empty() && linha.back() == '.' && linha.compare(linha.size() - 3, 3, "...") != 0)
+      FALHA("linha que termina com ponto: %s", linha.c_str());
+  }
+}
+
+// "/?" alone is --ajuda, as cmd.exe users type it (from a Unix shell it is quoted, or the
+// shell would take it for a pattern); with anything else it is refused as --ajuda is.
+// Options are named as typed where they do not belong; --verifica takes standard input
+// once, and calls an empty file empty; "-" after "--" is still the standard stream. Each
+// row runs with standard output in a file.
+CASO(converte_opcoes_vazios_e_padrao) {
+  escreve_arquivo("a.hex", "414243");
+  escreve_arquivo("vazio.hex", "");
+  escreve_arquivo("aspas.hex", "3A\"B");
+  VERIFICA_IGUAL((long long)converte("--ajuda", NULL, "ajuda.txt", CREATE_ALWAYS), 0LL);
+  const std::string ajuda = bytes_de("ajuda.txt");
+  confere_ajuda(ajuda);
+  const std::string uso = std::string("\r\n") + CP_PARA_VER_COMO_USAR + "\r\n";
+  struct caso {
+    const char *argumentos, *entrada;
+    long long codigo;
+    std::string saida, erros;
+  };
+  const caso casos[] = {
+      {"/?", NULL, 0, ajuda, ""},
+      {"/? a.hex", NULL, 2, "", preenche(CP_OPCAO_SO_SOZINHA, "/?") + uso},
+      {"a.hex /?", NULL, 2, "", preenche(CP_OPCAO_SO_SOZINHA, "/?") + uso},
+      {"--ajuda a.hex", NULL, 2, "", preenche(CP_OPCAO_SO_SOZINHA, "--ajuda") + uso},
+      {"a.hex --ajuda", NULL, 2, "", preenche(CP_OPCAO_SO_SOZINHA, "--ajuda") + uso},
+      {"--versao -h", NULL, 2, "", preenche(CP_OPCAO_SO_SOZINHA, "--versao") + uso},
+      {"a.hex b.bin --para-hex", NULL, 2, "", preenche(CP_OPCAO_SO_PRIMEIRA, "--para-hex") + uso},
+      {"--verifica - -", "a.hex", 2, "", CP_ENTRADA_PADRAO_DUAS_VEZES + uso},
+      {"--verifica vazio.hex", NULL, 1, preenche(CP_ARQUIVO_VAZIO, "\"vazio.hex\"") + "\r\n", ""},
+      {"--verifica -", "vazio.hex", 1, preenche(CP_ARQUIVO_VAZIO, CP_NOME_ENTRADA_PADRAO) + "\r\n", ""},
+      {"--verifica aspas.hex", NULL, 1,
+       preenche(CP_BYTE_INVALIDO, "\"aspas.hex\"", 2ULL, 0x22u, CP_BYTE_ASPAS) + "\r\n", ""},
+      {"-- - -", "a.hex", 0, "ABC", ""},
+      {"--verifica -- -", "a.hex", 0,
+       preenche(CP_FORMATO_CORRETO, CP_NOME_ENTRADA_PADRAO, 3ULL, 0xA3830348UL) + "\r\n", ""},
+  };
+  for (const caso &c : casos) {
+    anota("caso: %s", c.argumentos);
+    VERIFICA_IGUAL((long long)converte(c.argumentos, c.entrada, "saida.txt", CREATE_ALWAYS), c.codigo);
+    VERIFICA_IGUAL(bytes_de("saida.txt"), c.saida);
+    VERIFICA_IGUAL(erros, c.erros);
+    VERIFICA_IGUAL(junta(nomes()), "a.hex ajuda.txt aspas.hex saida.txt vazio.hex ");
+  }
+  // From a Unix shell, quoted.
+  VERIFICA_IGUAL(converte_do_shell("'/?' >saida.txt"), 0LL);
+  VERIFICA_IGUAL(bytes_de("saida.txt"), ajuda);
+  VERIFICA_IGUAL(erros, "");
 }

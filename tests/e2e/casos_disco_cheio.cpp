@@ -14,6 +14,7 @@
 #include "tests/e2e/apoio_envio.h"
 #include "tests/e2e/driver.h"
 #include "tests/e2e/mensagens.h"
+#include "tests/mensagens_converte_prom.h"
 
 // Runs comando, a Unix shell's, through disco_cheio.sh (beside the driver) in a mount
 // namespace of its own where the folder "cheio" of the working directory is a nearly full
@@ -49,10 +50,11 @@ CASO(disco_cheio_no_meio_converte) {
   const std::string exe = "\"$WINE\" '" + caminho_unix(pasta_programas()) + "/converte_prom.exe'";
   struct caso {
     bool anterior;
-    const char *depois;
+    std::string depois;
   };
-  const caso casos[] = {{false, "converte_prom: \"cheio\\lista.bin\" não foi criado\r\n"},
-                        {true, "converte_prom: \"cheio\\lista.bin\" não foi alterado\r\n"}};
+  const std::string nome = "\"cheio\\lista.bin\"";
+  const caso casos[] = {{false, preenche(CP_NAO_CRIADO, nome.c_str()) + "\r\n"},
+                        {true, preenche(CP_NAO_ALTERADO, nome.c_str()) + "\r\n"}};
   for (const caso &c : casos) {
     DeleteFileA("para_cheio\\lista.bin");
     if (c.anterior) escreve_arquivo("para_cheio\\lista.bin", "antigo");
@@ -61,8 +63,8 @@ CASO(disco_cheio_no_meio_converte) {
     no_disco_quase_cheio(exe + " grande.hex 'cheio\\lista.bin' 2>converte.erros", &codigo, &conteudo);
     VERIFICA(le_arquivo("converte.erros", &erros));
     VERIFICA_IGUAL(codigo, 1LL);
-    VERIFICA_IGUAL(erros, "converte_prom: erro ao gravar \"cheio\\lista.bin\": o disco está cheio\r\n" +
-                              std::string(c.depois));
+    VERIFICA_IGUAL(erros,
+                   preenche(CP_ERRO_AO_GRAVAR, nome.c_str(), "o disco está cheio") + "\r\n" + c.depois);
     // Nothing but the filler and the earlier output, as it was.
     VERIFICA_IGUAL(conteudo, c.anterior ? "enche\nlista.bin\n" : "enche\n");
     if (c.anterior) {
@@ -86,9 +88,9 @@ CASO(disco_cheio_no_meio_envio) {
   const std::string driver = "\"$WINE\" '" + caminho_unix(pasta_programas()) + "/driver_e2e.exe'";
   long long codigo;
   std::string conteudo, registro;
-  no_disco_quase_cheio("cd cheio && " + driver + " disco_cheio_no_meio_dentro '" + pasta_programas() +
-                           "' >../dentro.log 2>&1",
-                       &codigo, &conteudo);
+  no_disco_quase_cheio(
+      "cd cheio && " + driver + " disco_cheio_no_meio_dentro '" + pasta_programas() + "' >../dentro.log 2>&1",
+      &codigo, &conteudo);
   le_arquivo("dentro.log", &registro);
   anota("o driver de dentro:\n%s", registro.c_str());
   VERIFICA_IGUAL(codigo, 0LL);

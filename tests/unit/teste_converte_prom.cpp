@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "download/conversao.h"
+#include "tests/mensagens_converte_prom.h"
 
 // The tool as another user can start it: the build folder may sit below a folder that only
 // its owner may enter (a clone in a mkdtemp folder, say), so a copy goes into a folder of
@@ -241,51 +242,115 @@ static const uid_t OUTRO_USUARIO = 65534;
 // and nothing read or written.
 TEST_F(ConverteProm, ArgumentosErrados) {
   struct caso {
-    const char *argumentos, *erro;
+    const char *argumentos;
+    std::string erro;
   };
   const caso casos[] = {
-      {"", "faltam ENTRADA e SAÍDA"},
-      {"a.hex", "falta SAÍDA"},
-      {"a.hex b.bin c.bin", "argumentos demais"},
-      {"--verifica", "falta ENTRADA"},
-      {"-x a.hex", "opção desconhecida: -x"},
-      {"--foo a.hex b.bin", "opção desconhecida: --foo"},
-      {"a.hex --ajuda", "opção fora do lugar: --ajuda"},
-      {"--verifica -q", "opção desconhecida: -q"},
-      {"--verifica a.hex --para-hex", "opção fora do lugar: --para-hex"},
-      {"--para-hex", "faltam ENTRADA e SAÍDA"},
-      {"--para-hex a.hex", "falta SAÍDA"},
-      {"--para-hex a.hex b.bin c.bin", "argumentos demais"},
-      {"--para-hex -q b.bin", "opção desconhecida: -q"},
-      {"a.hex --para-hex b.bin", "opção fora do lugar: --para-hex"},
-      {"--ajuda a.hex", "argumentos demais"},
-      {"--versao -h", "opção fora do lugar: -h"},
-      {"-- a.hex", "falta SAÍDA"},
+      {"", CP_FALTAM_ENTRADA_E_SAIDA},
+      {"a.hex", CP_FALTA_SAIDA},
+      {"a.hex b.bin c.bin", CP_ARGUMENTOS_DEMAIS},
+      {"--verifica", CP_FALTA_ENTRADA},
+      {"-x a.hex", preenche(CP_OPCAO_DESCONHECIDA, "-x")},
+      {"--foo a.hex b.bin", preenche(CP_OPCAO_DESCONHECIDA, "--foo")},
+      {"a.hex --ajuda", preenche(CP_OPCAO_SO_SOZINHA, "--ajuda")},
+      {"--verifica -q", preenche(CP_OPCAO_DESCONHECIDA, "-q")},
+      {"--verifica a.hex --para-hex", preenche(CP_OPCAO_SO_PRIMEIRA, "--para-hex")},
+      {"--para-hex", CP_FALTAM_ENTRADA_E_SAIDA},
+      {"--para-hex a.hex", CP_FALTA_SAIDA},
+      {"--para-hex a.hex b.bin c.bin", CP_ARGUMENTOS_DEMAIS},
+      {"--para-hex -q b.bin", preenche(CP_OPCAO_DESCONHECIDA, "-q")},
+      {"a.hex --para-hex b.bin", preenche(CP_OPCAO_SO_PRIMEIRA, "--para-hex")},
+      {"--ajuda a.hex", preenche(CP_OPCAO_SO_SOZINHA, "--ajuda")},
+      {"--versao -h", preenche(CP_OPCAO_SO_SOZINHA, "--versao")},
+      {"-- a.hex", CP_FALTA_SAIDA},
+      // Only the Windows builds take "/?" for --ajuda: here it is a name.
+      {"'/?'", CP_FALTA_SAIDA},
   };
   escreve("a.hex", "3A");
   for (const caso &c : casos) {
     EXPECT_EQ(executa(c.argumentos), 2) << c.argumentos;
-    EXPECT_EQ(erros,
-              std::string("converte_prom: ") + c.erro + "\nPara ver como usar: converte_prom --ajuda\n")
-        << c.argumentos;
+    EXPECT_EQ(erros, c.erro + "\n" + CP_PARA_VER_COMO_USAR + "\n") << c.argumentos;
     EXPECT_EQ(saida, "") << c.argumentos;
     EXPECT_EQ(nomes(), std::vector<std::string>{"a.hex"}) << c.argumentos;
   }
 }
 
+// What is new in what the tool says and takes: options named as typed where they do not
+// belong, --verifica with standard input twice (it can be read once) and of an empty file
+// (nothing to send), the byte '"' by its name; "-" after "--" stays the standard stream.
+TEST_F(ConverteProm, OpcoesVaziosEPadraoRepetido) {
+  struct caso {
+    const char *argumentos;
+    int codigo;
+    std::string saida, erros;
+  };
+  const std::string uso = std::string("\n") + CP_PARA_VER_COMO_USAR + "\n";
+  const std::string vazio = preenche(CP_ARQUIVO_VAZIO, "\"vazio.hex\"") + "\n";
+  const caso casos[] = {
+      {"--ajuda a.hex", 2, "", preenche(CP_OPCAO_SO_SOZINHA, "--ajuda") + uso},
+      {"-h --", 2, "", preenche(CP_OPCAO_SO_SOZINHA, "-h") + uso},
+      {"--version a.hex b.bin", 2, "", preenche(CP_OPCAO_SO_SOZINHA, "--version") + uso},
+      {"a.hex --help", 2, "", preenche(CP_OPCAO_SO_SOZINHA, "--help") + uso},
+      {"--verifica a.hex --versao", 2, "", preenche(CP_OPCAO_SO_SOZINHA, "--versao") + uso},
+      {"a.hex b.bin --verifica", 2, "", preenche(CP_OPCAO_SO_PRIMEIRA, "--verifica") + uso},
+      {"--verifica - - <a.hex", 2, "", std::string(CP_ENTRADA_PADRAO_DUAS_VEZES) + uso},
+      {"--verifica - a.hex -- - <a.hex", 2, "", std::string(CP_ENTRADA_PADRAO_DUAS_VEZES) + uso},
+      {"--verifica vazio.hex", 1, vazio, ""},
+      {"--verifica - </dev/null", 1, preenche(CP_ARQUIVO_VAZIO, CP_NOME_ENTRADA_PADRAO) + "\n", ""},
+      {"--verifica a.hex vazio.hex", 1,
+       preenche(CP_FORMATO_CORRETO, "\"a.hex\"", 3ULL, 0xA3830348UL) + "\n" + vazio, ""},
+      {"--verifica aspas.hex", 1,
+       preenche(CP_BYTE_INVALIDO, "\"aspas.hex\"", 2ULL, 0x22u, CP_BYTE_ASPAS) + "\n", ""},
+      {"-- - - <a.hex", 0, "ABC", ""},
+      {"--para-hex -- - - <a.hex", 0, "343134323433", ""},
+      {"--verifica -- - <a.hex", 0,
+       preenche(CP_FORMATO_CORRETO, CP_NOME_ENTRADA_PADRAO, 3ULL, 0xA3830348UL) + "\n", ""},
+  };
+  escreve("a.hex", "414243");
+  escreve("vazio.hex", "");
+  escreve("aspas.hex", "3A\"B");
+  for (const caso &c : casos) {
+    EXPECT_EQ(executa(c.argumentos), c.codigo) << c.argumentos;
+    EXPECT_EQ(saida, c.saida) << c.argumentos;
+    EXPECT_EQ(erros, c.erros) << c.argumentos;
+    EXPECT_EQ(nomes(), (std::vector<std::string>{"a.hex", "aspas.hex", "vazio.hex"})) << c.argumentos;
+  }
+}
+
 // The usage text on standard output for each way of asking, and the version from the
-// project's own number; both exit 0. After "--" a name may begin with "-".
+// project's own number; both exit 0. Every line of the usage text fits an 80-column
+// console without wrapping and none ends with a period; no byte is an en dash. After "--"
+// a name may begin with "-".
 TEST_F(ConverteProm, AjudaEVersao) {
-  const std::string inicio = "uso: converte_prom ENTRADA SAÍDA\n";
+  const std::string inicio =
+      "Uso: converte_prom [--] ENTRADA SAÍDA\n"
+      "     converte_prom --para-hex [--] ENTRADA SAÍDA\n"
+      "     converte_prom --verifica [--] ENTRADA...\n";
+  const std::string fim =
+      "\nCada mensagem e o que fazer: guia LEIAME.txt, seção MENSAGENS DO CONVERTE_PROM\n";
   for (const char *pedido : {"--ajuda", "-h", "--help"}) {
     EXPECT_EQ(executa(pedido), 0) << pedido;
     EXPECT_EQ(saida.substr(0, inicio.size()), inicio) << pedido;
-    EXPECT_NE(saida.find("--verifica ENTRADA..."), std::string::npos) << pedido;
+    ASSERT_GE(saida.size(), fim.size()) << pedido;
+    EXPECT_EQ(saida.substr(saida.size() - fim.size()), fim) << pedido;
+    EXPECT_NE(saida.find("com quantos bytes o envio gravaria"), std::string::npos) << pedido;
+    EXPECT_NE(saida.find("converte_prom --ajuda (ou -h, --help)\n"), std::string::npos) << pedido;
+    EXPECT_EQ(saida.find("\xE2\x80\x93"), std::string::npos) << pedido;  // U+2013 in UTF-8
     EXPECT_EQ(erros, "") << pedido;
+    for (size_t i = 0, j; i < saida.size(); i = j + 1) {
+      j = saida.find('\n', i);
+      ASSERT_NE(j, std::string::npos) << pedido << ": the text ends without a line end";
+      const std::string linha = saida.substr(i, j - i);
+      size_t colunas = 0;
+      for (unsigned char b : linha) colunas += (b & 0xC0) != 0x80;  // characters, not bytes
+      EXPECT_LE(colunas, 79u) << linha;
+      EXPECT_TRUE(linha.empty() || linha.back() != '.' || linha.compare(linha.size() - 3, 3, "...") == 0)
+          << linha;
+    }
   }
   for (const char *pedido : {"--versao", "--version"}) {
     EXPECT_EQ(executa(pedido), 0) << pedido;
-    EXPECT_EQ(saida, "converte_prom " VERSAO_DO_PROJETO "\n") << pedido;
+    EXPECT_EQ(saida, preenche(CP_VERSAO, VERSAO_DO_PROJETO) + "\n") << pedido;
     EXPECT_EQ(erros, "") << pedido;
   }
   escreve("-x.hex", "3A");
@@ -338,36 +403,35 @@ TEST_F(ConverteProm, ArquivoQueNaoAbre) {
   struct caso {
     std::string argumentos, mensagem;
   };
+  const std::string longo = "x" + std::string(300, 'x') + ".bin";
+  const std::string nao_e_pasta = preenche(CP_CAUSA_NAO_E_PASTA, "a.hex");
   const caso casos[] = {
-      {"falta.hex lista.bin", "não foi possível abrir \"falta.hex\": o arquivo não existe"},
-      {"nao/falta.hex lista.bin", "não foi possível abrir \"nao/falta.hex\": a pasta não existe"},
-      {"a.hex/falta.hex lista.bin", "não foi possível abrir \"a.hex/falta.hex\": \"a.hex\" não é uma pasta"},
-      {"a.hex nao/existe.bin", "não foi possível criar \"nao/existe.bin\": a pasta não existe"},
-      {"a.hex a.hex/x.bin", "não foi possível criar \"a.hex/x.bin\": \"a.hex\" não é uma pasta"},
-      {"a.hex ''", "não foi possível criar \"\": o nome está vazio"},
-      {"'' lista.bin", "não foi possível abrir \"\": o nome está vazio"},
-      {"a.hex pasta.bin", "não foi possível criar \"pasta.bin\": é uma pasta, não um arquivo"},
-      {"pasta.bin lista.bin", "não foi possível abrir \"pasta.bin\": é uma pasta, não um arquivo"},
-      {"a.hex laco.bin",
-       "não é possível substituir \"laco.bin\": há links demais no caminho (talvez um link aponte para si "
-       "mesmo); nada foi alterado."},
-      {"a.hex x" + std::string(300, 'x') + ".bin",
-       "não foi possível criar \"x" + std::string(300, 'x') + ".bin\": o nome é longo demais"},
+      {"falta.hex lista.bin", preenche(CP_NAO_ABRE, "\"falta.hex\"", "o arquivo não existe")},
+      {"nao/falta.hex lista.bin", preenche(CP_NAO_ABRE, "\"nao/falta.hex\"", "a pasta não existe")},
+      {"a.hex/falta.hex lista.bin", preenche(CP_NAO_ABRE, "\"a.hex/falta.hex\"", nao_e_pasta.c_str())},
+      {"a.hex nao/existe.bin", preenche(CP_NAO_CRIA, "\"nao/existe.bin\"", "a pasta não existe")},
+      {"a.hex a.hex/x.bin", preenche(CP_NAO_CRIA, "\"a.hex/x.bin\"", nao_e_pasta.c_str())},
+      {"a.hex ''", preenche(CP_NAO_CRIA, "\"\"", CP_CAUSA_NOME_VAZIO)},
+      {"'' lista.bin", preenche(CP_NAO_ABRE, "\"\"", CP_CAUSA_NOME_VAZIO)},
+      {"a.hex pasta.bin", preenche(CP_NAO_CRIA, "\"pasta.bin\"", "é uma pasta, não um arquivo")},
+      {"pasta.bin lista.bin", preenche(CP_NAO_ABRE, "\"pasta.bin\"", "é uma pasta, não um arquivo")},
+      {"a.hex laco.bin", preenche(CP_NAO_SUBSTITUI, "\"laco.bin\"", CP_CAUSA_LINKS_DEMAIS)},
+      {"a.hex " + longo, preenche(CP_NAO_CRIA, entre_aspas(longo).c_str(), CP_CAUSA_NOME_LONGO)},
   };
   for (const char *modo : MODOS) {
     for (const caso &c : casos) {
       const std::string argumentos = std::string(modo) + c.argumentos;
       EXPECT_EQ(executa(argumentos), 1) << argumentos;
-      EXPECT_EQ(erros, std::string("converte_prom: ") + c.mensagem + "\n") << argumentos;
+      EXPECT_EQ(erros, c.mensagem + "\n") << argumentos;
       EXPECT_EQ(nomes(), (std::vector<std::string>{"a.hex", "laco.bin", "pasta.bin"})) << argumentos;
     }
   }
   EXPECT_EQ(executa("--verifica falta.hex"), 1);
-  EXPECT_EQ(erros, "converte_prom: não foi possível abrir \"falta.hex\": o arquivo não existe\n");
+  EXPECT_EQ(erros, preenche(CP_NAO_ABRE, "\"falta.hex\"", "o arquivo não existe") + "\n");
   EXPECT_EQ(saida, "");
   // A folder is refused as it is opened, before any read.
   EXPECT_EQ(executa("--verifica pasta.bin"), 1);
-  EXPECT_EQ(erros, "converte_prom: não foi possível abrir \"pasta.bin\": é uma pasta, não um arquivo\n");
+  EXPECT_EQ(erros, preenche(CP_NAO_ABRE, "\"pasta.bin\"", "é uma pasta, não um arquivo") + "\n");
 }
 
 // A full disk: the message names the output; a device is written in place, through its
@@ -378,14 +442,14 @@ TEST_F(ConverteProm, DiscoCheio) {
   const std::vector<std::string> antes = nomes();
   for (const char *modo : MODOS) {
     EXPECT_EQ(executa(std::string(modo) + "a.hex cheio.bin"), 1) << modo;
-    EXPECT_EQ(erros, "converte_prom: erro ao gravar \"cheio.bin\": o disco está cheio\n") << modo;
+    EXPECT_EQ(erros, preenche(CP_ERRO_AO_GRAVAR, "\"cheio.bin\"", "o disco está cheio") + "\n") << modo;
     struct stat info;
     ASSERT_EQ(stat("/dev/full", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
     EXPECT_EQ(ligacao("cheio.bin"), "/dev/full");
     EXPECT_EQ(nomes(), antes) << modo;
     EXPECT_EQ(executa(std::string(modo) + "a.hex - >/dev/full"), 1) << modo;
-    EXPECT_EQ(erros, "converte_prom: erro ao gravar a saída padrão: o disco está cheio\n") << modo;
+    EXPECT_EQ(erros, preenche(CP_ERRO_AO_GRAVAR_PADRAO, "o disco está cheio") + "\n") << modo;
   }
 }
 
@@ -434,7 +498,8 @@ TEST_F(ConverteProm, ParaHexIdaEVolta) {
     for (size_t i = 0; i < n; i++) bytes += (char)((i * 101 + i / 256) & 0xFF);
     escreve("ida.bin", bytes);
     ASSERT_EQ(executa("--para-hex ida.bin ida.hex"), 0) << n << ": " << erros;
-    EXPECT_EQ(executa("--verifica ida.hex"), 0) << n << ": " << saida;
+    // An empty file holds no configuration, and --verifica says so.
+    EXPECT_EQ(executa("--verifica ida.hex"), n ? 0 : 1) << n << ": " << saida;
     ASSERT_EQ(executa("ida.hex volta.bin"), 0) << n << ": " << erros;
     std::string volta;
     ASSERT_TRUE(le("volta.bin", &volta));
@@ -445,48 +510,64 @@ TEST_F(ConverteProm, ParaHexIdaEVolta) {
 struct caso_verifica {
   std::string conteudo;
   bool correto;
-  const char *linha;  // what it says after the name
+  const char *nome;
+  std::string linha;  // without its line end
 };
 
 // One line per file, each file checked whatever the others gave; exit 1 when any fails.
 // A file in the correct form gets the bytes a send writes and their CRC-32.
 TEST_F(ConverteProm, Verifica) {
   const caso_verifica casos[] = {
-      {"", true, "formato correto, 0 bytes, CRC-32 00000000"},
-      {"3a", true, "formato correto, 1 byte, CRC-32 140E363F"},
-      {"313233343536373839", true, "formato correto, 9 bytes, CRC-32 CBF43926"},
-      {"3A5", false, "número ímpar de dígitos hexadecimais (3): o último fica sem par e é descartado"},
-      {"3A\r\n5B", false,
-       "o byte na posição 2 (contando a partir de 0) vale 0x0D (retorno de carro, CR) e não é um dígito "
-       "hexadecimal"},
-      {"3A5B\n", false,
-       "o byte na posição 4 (contando a partir de 0) vale 0x0A (quebra de linha, LF) e não é um dígito "
-       "hexadecimal"},
-      {"00 11", false,
-       "o byte na posição 2 (contando a partir de 0) vale 0x20 (espaço) e não é um dígito hexadecimal"},
-      {"0G", false,
-       "o byte na posição 1 (contando a partir de 0) vale 0x47 (\"G\") e não é um dígito hexadecimal"},
+      {"", false, "v0.hex", preenche(CP_ARQUIVO_VAZIO, "\"v0.hex\"")},
+      {"3a", true, "v1.hex", preenche(CP_FORMATO_CORRETO_1_BYTE, "\"v1.hex\"", 0x140E363FUL)},
+      {"313233343536373839", true, "v2.hex", preenche(CP_FORMATO_CORRETO, "\"v2.hex\"", 9ULL, 0xCBF43926UL)},
+      {"3A5", false, "v3.hex", preenche(CP_NUMERO_IMPAR, "\"v3.hex\"", 3ULL)},
+      {"3A\r\n5B", false, "v4.hex", preenche(CP_BYTE_INVALIDO, "\"v4.hex\"", 2ULL, 0x0Du, CP_BYTE_CR)},
+      {"3A5B\n", false, "v5.hex", preenche(CP_BYTE_INVALIDO, "\"v5.hex\"", 4ULL, 0x0Au, CP_BYTE_LF)},
+      {"00 11", false, "v6.hex", preenche(CP_BYTE_INVALIDO, "\"v6.hex\"", 2ULL, 0x20u, CP_BYTE_ESPACO)},
+      {"0G", false, "v7.hex",
+       preenche(CP_BYTE_INVALIDO, "\"v7.hex\"", 1ULL, 0x47u, preenche(CP_BYTE_CARACTERE, 'G').c_str())},
+      {"3A\t", false, "v8.hex", preenche(CP_BYTE_INVALIDO, "\"v8.hex\"", 2ULL, 0x09u, CP_BYTE_TAB)},
+      {"\xE3", false, "v9.hex", preenche(CP_BYTE_INVALIDO, "\"v9.hex\"", 0ULL, 0xE3u, CP_BYTE_OUTRO)},
   };
   std::string todos, esperado;
   bool todoscertos = true;
-  int k = 0;
   for (const caso_verifica &c : casos) {
-    std::string nome = "v" + std::to_string(k++) + ".hex";
-    escreve(nome, c.conteudo);
-    EXPECT_EQ(executa("--verifica " + nome), c.correto ? 0 : 1) << c.conteudo;
-    EXPECT_EQ(saida, "\"" + nome + "\": " + c.linha + "\n") << c.conteudo;
-    todos += " " + nome;
-    esperado += "\"" + nome + "\": " + c.linha + "\n";
+    escreve(c.nome, c.conteudo);
+    EXPECT_EQ(executa(std::string("--verifica ") + c.nome), c.correto ? 0 : 1) << c.conteudo;
+    EXPECT_EQ(saida, c.linha + "\n") << c.conteudo;
+    todos += std::string(" ") + c.nome;
+    esperado += c.linha + "\n";
     todoscertos = todoscertos && c.correto;
   }
   EXPECT_FALSE(todoscertos);
   EXPECT_EQ(executa("--verifica" + todos), 1);
   EXPECT_EQ(saida, esperado);
-  EXPECT_EQ(executa("--verifica v0.hex v1.hex v2.hex"), 0);
+  EXPECT_EQ(executa("--verifica v1.hex v2.hex"), 0);
   // A file that cannot be read is said on standard error, and the next one is checked.
   EXPECT_EQ(executa("--verifica falta.hex - <v1.hex"), 1);
-  EXPECT_EQ(erros, "converte_prom: não foi possível abrir \"falta.hex\": o arquivo não existe\n");
-  EXPECT_EQ(saida, "entrada padrão: formato correto, 1 byte, CRC-32 140E363F\n");
+  EXPECT_EQ(erros, preenche(CP_NAO_ABRE, "\"falta.hex\"", "o arquivo não existe") + "\n");
+  EXPECT_EQ(saida, preenche(CP_FORMATO_CORRETO_1_BYTE, CP_NOME_ENTRADA_PADRAO, 0x140E363FUL) + "\n");
+  // A read that fails part-way is said on standard error, with how far it went: /proc/self/mem
+  // opens but fails at its first byte, a non-blocking pipe once it runs dry.
+  EXPECT_EQ(executa("--verifica /proc/self/mem v1.hex"), 1);
+  EXPECT_EQ(erros, preenche(CP_VERIFICA_ERRO_DE_LEITURA, "\"/proc/self/mem\"", 0ULL,
+                            ("erro " + std::to_string(EIO) + " do sistema").c_str()) +
+                       "\n");
+  EXPECT_EQ(saida, casos[1].linha + "\n");
+  int canos[2];
+  ASSERT_EQ(pipe(canos), 0);
+  ASSERT_EQ(write(canos[1], "3A5", 3), 3);
+  ASSERT_EQ(fcntl(canos[0], F_SETFL, O_NONBLOCK), 0);
+  como jeito;
+  jeito.entrada = canos[0];
+  EXPECT_EQ(roda({"--verifica", "-"}, jeito), 1);
+  close(canos[0]);
+  close(canos[1]);
+  EXPECT_EQ(erros, preenche(CP_VERIFICA_ERRO_DE_LEITURA_PADRAO, 3ULL,
+                            ("erro " + std::to_string(EAGAIN) + " do sistema").c_str()) +
+                       "\n");
+  EXPECT_EQ(saida, "");
   EXPECT_FALSE(existe("lista.bin"));
 }
 
@@ -503,7 +584,7 @@ TEST_F(ConverteProm, VerificaDaDemonstracaoComOZlib) {
   const std::string linha = "uart_serial.hex: 61440 bytes, CRC-32 0DB36A57\n";
   ASSERT_NE(resumo.find(linha), std::string::npos) << resumo;
   EXPECT_EQ(executa("--verifica demo/uart_serial.hex"), 0) << erros;
-  EXPECT_EQ(saida, "\"demo/uart_serial.hex\": formato correto, 61440 bytes, CRC-32 0DB36A57\n");
+  EXPECT_EQ(saida, preenche(CP_FORMATO_CORRETO, "\"demo/uart_serial.hex\"", 61440ULL, 0x0DB36A57UL) + "\n");
 }
 
 // Input and output are one file, by name, by a link of either kind, or as standard input or
@@ -516,30 +597,31 @@ TEST_F(ConverteProm, MesmoArquivoRecusado) {
   ASSERT_EQ(mkdir(caminho("sub").c_str(), 0755), 0);
   ASSERT_EQ(symlink("../a.hex", caminho("sub/volta.hex").c_str()), 0);
   struct caso {
-    const char *argumentos, *nomes;
+    const char *argumentos, *entrada, *saida;  // the names as the message gives them; no saida: one name
   };
   const caso casos[] = {
-      {"a.hex a.hex", "\"a.hex\""},
-      {"a.hex ./a.hex", "\"a.hex\" e \"./a.hex\""},
-      {"a.hex dura.hex", "\"a.hex\" e \"dura.hex\""},
-      {"dura.hex a.hex", "\"dura.hex\" e \"a.hex\""},
-      {"a.hex ligacao.hex", "\"a.hex\" e \"ligacao.hex\""},
-      {"ligacao.hex a.hex", "\"ligacao.hex\" e \"a.hex\""},
-      {"a.hex ligacao2.hex", "\"a.hex\" e \"ligacao2.hex\""},
-      {"a.hex sub/volta.hex", "\"a.hex\" e \"sub/volta.hex\""},
-      {"a.hex - >>a.hex", "\"a.hex\" e saída padrão"},
-      {"- a.hex <a.hex", "entrada padrão e \"a.hex\""},
-      {"- - <ligacao.hex >>dura.hex", "entrada padrão e saída padrão"},
-      {"--para-hex a.hex a.hex", "\"a.hex\""},
-      {"--para-hex a.hex dura.hex", "\"a.hex\" e \"dura.hex\""},
-      {"--para-hex a.hex ligacao.hex", "\"a.hex\" e \"ligacao.hex\""},
-      {"--para-hex a.hex - >>a.hex", "\"a.hex\" e saída padrão"},
+      {"a.hex a.hex", "\"a.hex\"", NULL},
+      {"a.hex ./a.hex", "\"a.hex\"", "\"./a.hex\""},
+      {"a.hex dura.hex", "\"a.hex\"", "\"dura.hex\""},
+      {"dura.hex a.hex", "\"dura.hex\"", "\"a.hex\""},
+      {"a.hex ligacao.hex", "\"a.hex\"", "\"ligacao.hex\""},
+      {"ligacao.hex a.hex", "\"ligacao.hex\"", "\"a.hex\""},
+      {"a.hex ligacao2.hex", "\"a.hex\"", "\"ligacao2.hex\""},
+      {"a.hex sub/volta.hex", "\"a.hex\"", "\"sub/volta.hex\""},
+      {"a.hex - >>a.hex", "\"a.hex\"", CP_NOME_SAIDA_PADRAO},
+      {"- a.hex <a.hex", CP_NOME_ENTRADA_PADRAO, "\"a.hex\""},
+      {"- - <ligacao.hex >>dura.hex", CP_NOME_ENTRADA_PADRAO, CP_NOME_SAIDA_PADRAO},
+      {"--para-hex a.hex a.hex", "\"a.hex\"", NULL},
+      {"--para-hex a.hex dura.hex", "\"a.hex\"", "\"dura.hex\""},
+      {"--para-hex a.hex ligacao.hex", "\"a.hex\"", "\"ligacao.hex\""},
+      {"--para-hex a.hex - >>a.hex", "\"a.hex\"", CP_NOME_SAIDA_PADRAO},
   };
   const std::vector<std::string> antes = nomes();
   for (const caso &c : casos) {
     EXPECT_EQ(executa(c.argumentos), 1) << c.argumentos;
-    EXPECT_EQ(erros, std::string("converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (") + c.nomes +
-                         "); nada foi alterado.\n")
+    EXPECT_EQ(erros, (c.saida ? preenche(CP_MESMO_ARQUIVO_DOIS_NOMES, c.entrada, c.saida)
+                              : preenche(CP_MESMO_ARQUIVO, c.entrada)) +
+                         "\n")
         << c.argumentos;
     std::string bytes;
     ASSERT_TRUE(le("a.hex", &bytes));
@@ -637,8 +719,9 @@ TEST_F(ConverteProm, FalhaNoMeioDeixaASaidaAnterior) {
   };
   // A cause without a phrase of its own shows as its number.
   const std::string seco =
-      "erro de leitura na entrada padrão: erro " + std::to_string(EAGAIN) + " do sistema";
-  const std::string limite = "erro ao gravar \"lista.bin\": o arquivo passou do tamanho máximo permitido";
+      preenche(CP_ERRO_DE_LEITURA_PADRAO, ("erro " + std::to_string(EAGAIN) + " do sistema").c_str());
+  const std::string limite =
+      preenche(CP_ERRO_AO_GRAVAR, "\"lista.bin\"", "o arquivo passou do tamanho máximo permitido");
   const caso casos[] = {
       {PIPE_SEM_FIM, "", seco},
       {PIPE_SEM_FIM, "--para-hex", seco},
@@ -674,8 +757,8 @@ TEST_F(ConverteProm, FalhaNoMeioDeixaASaidaAnterior) {
       int r = roda(argumentos, jeito);
       if (canos[0] >= 0) close(canos[0]), close(canos[1]);
       EXPECT_EQ(r, 1) << contexto;
-      EXPECT_EQ(erros, "converte_prom: " + c.mensagem + "\nconverte_prom: \"lista.bin\" " +
-                           (anterior ? "não foi alterado\n" : "não foi criado\n"))
+      EXPECT_EQ(erros, c.mensagem + "\n" +
+                           preenche(anterior ? CP_NAO_ALTERADO : CP_NAO_CRIADO, "\"lista.bin\"") + "\n")
           << contexto;
       std::string bytes;
       if (anterior) {
@@ -712,23 +795,21 @@ TEST_F(ConverteProm, SaidaQueNaoSePodeSubstituir) {
   if (!imutavel) printf("(sem o atributo imutável aqui: o caso de imutavel.bin fica de fora)\n");
 
   struct caso {
-    const char *saida, *mensagem;
+    const char *saida;
+    std::string mensagem;
     uid_t usuario;
     bool valido;
   };
   const caso casos[] = {
       {"somente.bin",
-       "não é possível substituir \"somente.bin\": o arquivo está protegido contra gravação; nada foi "
-       "alterado.",
-       usuario, true},
+       preenche(CP_NAO_SUBSTITUI, "\"somente.bin\"", "o arquivo está protegido contra gravação"), usuario,
+       true},
       {"fechada/lista.bin",
-       "não é possível substituir \"fechada/lista.bin\": a pasta \"fechada\" não permite criar arquivos; "
-       "nada foi "
-       "alterado.",
+       preenche(CP_NAO_SUBSTITUI, "\"fechada/lista.bin\"",
+                preenche(CP_CAUSA_PASTA_FECHADA, "fechada").c_str()),
        usuario, true},
-      {"imutavel.bin", "não é possível substituir \"imutavel.bin\": o acesso foi negado; nada foi alterado.",
-       0, imutavel},
-      {"pasta.bin", "não foi possível criar \"pasta.bin\": é uma pasta, não um arquivo", 0, true},
+      {"imutavel.bin", preenche(CP_NAO_SUBSTITUI, "\"imutavel.bin\"", "o acesso foi negado"), 0, imutavel},
+      {"pasta.bin", preenche(CP_NAO_CRIA, "\"pasta.bin\"", "é uma pasta, não um arquivo"), 0, true},
   };
   const std::vector<std::string> antes = nomes();
   for (const caso &c : casos) {
@@ -741,7 +822,7 @@ TEST_F(ConverteProm, SaidaQueNaoSePodeSubstituir) {
       como jeito;
       jeito.usuario = c.usuario;
       EXPECT_EQ(roda(argumentos, jeito), 1) << c.saida << " " << modo;
-      EXPECT_EQ(erros, std::string("converte_prom: ") + c.mensagem + "\n") << c.saida << " " << modo;
+      EXPECT_EQ(erros, c.mensagem + "\n") << c.saida << " " << modo;
       std::string bytes;
       if (std::string(c.saida) != "pasta.bin") {
         ASSERT_TRUE(le(c.saida, &bytes));
@@ -763,8 +844,8 @@ TEST_F(ConverteProm, PadraoFechado) {
   struct caso {
     const char *argumentos, *mensagem;
   };
-  const char *const entrada = "a entrada padrão está fechada; nada foi lido.";
-  const char *const saida = "a saída padrão está fechada; nada foi gravado.";
+  const char *const entrada = CP_ENTRADA_FECHADA;
+  const char *const saida = CP_SAIDA_FECHADA;
   const caso casos[] = {
       {"- velho.bin <&-", entrada},
       {"--para-hex - velho.bin <&-", entrada},
@@ -777,7 +858,8 @@ TEST_F(ConverteProm, PadraoFechado) {
       {"--verifica /dev/stdin <&-", entrada},
       {"a.hex /dev/stdout >&-", saida},
       {"--para-hex a.hex /dev/fd/1 >&-", saida},
-      {"a.hex /dev/stdin <&-", "a entrada padrão está fechada; nada foi gravado."},
+      {"a.hex /dev/stdin <&-", CP_ENTRADA_FECHADA_COMO_SAIDA},
+      {"/dev/stdout velho.bin >&-", CP_SAIDA_FECHADA_COMO_ENTRADA},
       {"--verifica a.hex >&-", saida},
       {"--ajuda >&-", saida},
       {"--versao >&-", saida},
@@ -787,7 +869,7 @@ TEST_F(ConverteProm, PadraoFechado) {
   const std::vector<std::string> antes = nomes();
   for (const caso &c : casos) {
     EXPECT_EQ(executa(c.argumentos), 1) << c.argumentos;
-    EXPECT_EQ(erros, std::string("converte_prom: ") + c.mensagem + "\n") << c.argumentos;
+    EXPECT_EQ(erros, std::string(c.mensagem) + "\n") << c.argumentos;
     std::string bytes;
     ASSERT_TRUE(le("velho.bin", &bytes));
     EXPECT_EQ(bytes, "antigo") << c.argumentos;
@@ -827,13 +909,11 @@ TEST_F(ConverteProm, LigacaoTrocadaDuranteOExame) {
   struct caso {
     const char *antes;  // what saida.bin points at until the tool first looks at it
     int codigo;
-    const char *mensagem;
+    std::string mensagem;
   };
   const caso casos[] = {
       {"/dev/null", 0, ""},
-      {"outro.bin", 1,
-       "converte_prom: \"saida.bin\" mudou enquanto era examinado (outro programa o trocou); nada foi "
-       "alterado.\n"},
+      {"outro.bin", 1, preenche(CP_MUDOU_NO_EXAME, "\"saida.bin\"") + "\n"},
   };
   for (const char *modo : MODOS) {
     for (const caso &c : casos) {
@@ -870,19 +950,14 @@ TEST_F(ConverteProm, SaidaPadraoQueEsvaziouAEntrada) {
     const char *argumentos, *saida;
   };
   const caso casos[] = {
-      {"e.hex - >e.hex", "saída padrão"},
-      {"--para-hex e.hex - >e.hex", "saída padrão"},
+      {"e.hex - >e.hex", CP_NOME_SAIDA_PADRAO},
+      {"--para-hex e.hex - >e.hex", CP_NOME_SAIDA_PADRAO},
       {"e.hex /dev/stdout >e.hex", "\"/dev/stdout\""},
   };
   for (const caso &c : casos) {
     escreve("e.hex", "3A5B");
     EXPECT_EQ(executa(c.argumentos), 1) << c.argumentos;
-    EXPECT_EQ(erros,
-              std::string("converte_prom: a SAÍDA (") + c.saida +
-                  ") é a própria ENTRADA (\"e.hex\"), que está vazia: talvez um redirecionamento \">\" a "
-                  "tenha esvaziado antes de converte_prom começar. Não redirecione a saída para a "
-                  "ENTRADA: dê outro arquivo como SAÍDA.\n")
-        << c.argumentos;
+    EXPECT_EQ(erros, preenche(CP_SAIDA_ESVAZIOU_A_ENTRADA, c.saida, "\"e.hex\"") + "\n") << c.argumentos;
     EXPECT_EQ(nomes(), std::vector<std::string>{"e.hex"});
   }
 }
@@ -921,12 +996,7 @@ TEST_F(ConverteProm, GrupoDeArquivoDeOutroDono) {
     jeito.usuario = usuario;
     if (c.nogrupo) jeito.grupos = {grupo};
     EXPECT_EQ(roda({"a.hex", "lista.bin"}, jeito), 0) << contexto << ": " << erros;
-    EXPECT_EQ(erros, c.nogrupo
-                         ? ""
-                         : "converte_prom: \"lista.bin\" ficou com o seu grupo, e não com o do arquivo "
-                           "antigo, ao qual você não pertence; por isso o grupo não tem nenhuma permissão "
-                           "no arquivo novo.\n")
-        << contexto;
+    EXPECT_EQ(erros, c.nogrupo ? "" : preenche(CP_SEM_O_GRUPO, "\"lista.bin\"") + "\n") << contexto;
     struct stat info;
     ASSERT_EQ(stat(caminho("lista.bin").c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, c.novodono) << contexto;
@@ -996,15 +1066,11 @@ TEST_F(ConverteProm, SinalNoMeioApagaOTemporario) {
 TEST_F(ConverteProm, OutrosNomesDoArquivoSubstituido) {
   struct caso {
     int links;
-    const char *mensagem;
+    std::string mensagem;
   };
   const caso casos[] = {
-      {1,
-       "converte_prom: \"lista.bin\" foi substituído por um arquivo novo; o outro nome (link físico) do "
-       "arquivo antigo continua com o conteúdo antigo.\n"},
-      {2,
-       "converte_prom: \"lista.bin\" foi substituído por um arquivo novo; os outros 2 nomes (links "
-       "físicos) do arquivo antigo continuam com o conteúdo antigo.\n"},
+      {1, preenche(CP_OUTRO_NOME, "\"lista.bin\"") + "\n"},
+      {2, preenche(CP_OUTROS_NOMES, "\"lista.bin\"", 2UL) + "\n"},
   };
   escreve("a.hex", "0102");
   for (const caso &c : casos) {
@@ -1029,10 +1095,7 @@ TEST_F(ConverteProm, OutrosNomesDoArquivoSubstituido) {
 // the input, not even a message; when standard error is the input, the exit code alone
 // tells. The output is not made.
 TEST_F(ConverteProm, NadaGravadoNaEntrada) {
-  const std::string na_saida =
-      "converte_prom: a saída padrão é a própria ENTRADA (\"e.hex\"); nada foi lido nem alterado. "
-      "Redirecione "
-      "a saída padrão para outro arquivo.\n";
+  const std::string na_saida = preenche(CP_SAIDA_PADRAO_E_ENTRADA, "\"e.hex\"") + "\n";
   struct caso {
     const char *argumentos;
     std::string erros;
@@ -1070,7 +1133,7 @@ TEST_F(ConverteProm, SaidaPadraoConferidaNoFim) {
   for (const char *argumentos :
        {"--verifica a.hex >/dev/full", "--ajuda >/dev/full", "--versao >/dev/full"}) {
     EXPECT_EQ(executa(argumentos), 1) << argumentos;
-    EXPECT_EQ(erros, "converte_prom: erro ao gravar a saída padrão: o disco está cheio\n") << argumentos;
+    EXPECT_EQ(erros, preenche(CP_ERRO_AO_GRAVAR_PADRAO, "o disco está cheio") + "\n") << argumentos;
   }
 }
 
@@ -1109,12 +1172,11 @@ TEST_F(ConverteProm, ErrosFechadosNaoCaemNaSaida) {
 TEST_F(ConverteProm, SaidaTrocadaDuranteAConversao) {
   struct caso {
     bool existia;
-    const char *mensagem;
+    std::string mensagem;
   };
   const caso casos[] = {
-      {true,
-       "converte_prom: \"o.bin\" foi trocado por outro arquivo durante a conversão; nada foi alterado.\n"},
-      {false, "converte_prom: outro programa criou \"o.bin\" durante a conversão; nada foi alterado.\n"},
+      {true, preenche(CP_TROCADO_NA_CONVERSAO, "\"o.bin\"") + "\n"},
+      {false, preenche(CP_CRIADO_NA_CONVERSAO, "\"o.bin\"") + "\n"},
   };
   for (const char *modo : MODOS) {
     for (const caso &c : casos) {
@@ -1160,6 +1222,52 @@ TEST_F(ConverteProm, SaidaTrocadaDuranteAConversao) {
       EXPECT_EQ(nomes(), std::vector<std::string>{"o.bin"}) << contexto;
     }
   }
+}
+
+// A conversion that fails once its folder no longer lets a file be removed: the temporary
+// file stays, and the message names it and says to delete it by hand. The tool waits on
+// its input pipe while the folder is closed; the pipe is then made non-blocking, so that
+// the read after the next bytes fails (EAGAIN). Root removes files anyway, so as root the
+// tool runs as another user, in a folder of that user's.
+TEST_F(ConverteProm, TemporarioQueNaoSeApaga) {
+  const uid_t usuario = geteuid() == 0 ? OUTRO_USUARIO : 0;
+  if (usuario) {
+    ASSERT_EQ(chown(pasta.c_str(), usuario, usuario), 0);
+  }
+  int observa = inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(observa, 0);
+  ASSERT_GE(inotify_add_watch(observa, pasta.c_str(), IN_CREATE), 0);
+  int canos[2];
+  ASSERT_EQ(pipe2(canos, O_CLOEXEC), 0);
+  ASSERT_EQ(write(canos[1], "3A", 2), 2);
+  como jeito;
+  jeito.entrada = canos[0];
+  jeito.usuario = usuario;
+  pid_t filho = inicia({"-", "o.bin"}, jeito);
+  std::string temporario;
+  while (temporario.empty()) {
+    alignas(struct inotify_event) char eventos[4096];
+    ssize_t n = read(observa, eventos, sizeof eventos);
+    ASSERT_GT(n, 0);
+    for (char *p = eventos; p < eventos + n;) {
+      struct inotify_event *e = (struct inotify_event *)p;
+      if (e->len && strncmp(e->name, ".converte_prom-", 15) == 0) temporario = e->name;
+      p += sizeof *e + e->len;
+    }
+  }
+  close(observa);
+  ASSERT_EQ(chmod(pasta.c_str(), 0555), 0);
+  ASSERT_EQ(fcntl(canos[0], F_SETFL, O_NONBLOCK), 0);  // the very open pipe that the tool reads
+  ASSERT_EQ(write(canos[1], "5B", 2), 2);
+  int estado = termina(filho);
+  close(canos[0]);
+  close(canos[1]);
+  ASSERT_EQ(chmod(pasta.c_str(), 0700), 0);
+  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 1) << estado;
+  EXPECT_EQ(erros,
+            preenche(CP_ERRO_DE_LEITURA_PADRAO, ("erro " + std::to_string(EAGAIN) + " do sistema").c_str()) +
+                "\n" + preenche(CP_TEMPORARIO_FICOU, temporario.c_str(), "o acesso foi negado") + "\n");
+  EXPECT_EQ(nomes(), std::vector<std::string>{temporario});
 }
 
 // A temporary file reaches the disk before its name stands for the output, and its folder
@@ -1337,7 +1445,7 @@ TEST_F(ConvertePromAcl, SemOGrupoAAclPerdeAMascara) {
   como jeito;
   jeito.usuario = OUTRO_USUARIO;
   EXPECT_EQ(roda({"a.hex", "lista.bin"}, jeito), 0) << erros;
-  EXPECT_NE(erros.find("ficou com o seu grupo"), std::string::npos) << erros;
+  EXPECT_EQ(erros, preenche(CP_SEM_O_GRUPO, "\"lista.bin\"") + "\n");
   struct stat info;
   ASSERT_EQ(stat(caminho("lista.bin").c_str(), &info), 0);
   EXPECT_EQ(info.st_uid, OUTRO_USUARIO);

@@ -12,40 +12,49 @@
 #include "tools/converte_prom/arquivos.h"
 #include "versao.h"
 
-// Every line fits an 80-column console.
+// Every line fits an 80-column console (at most 79 characters, so that no console wraps
+// one), and none ends with a period, as no line of the tool does. Plain hyphens only: an
+// en dash is 0x96 in a Windows file, which code page 850 shows as another letter.
 static const char *const USO =
-    "uso: converte_prom ENTRADA SAÍDA\n"
-    "     converte_prom --para-hex ENTRADA SAÍDA\n"
-    "     converte_prom --verifica ENTRADA...\n"
+    "Uso: converte_prom [--] ENTRADA SAÍDA\n"
+    "     converte_prom --para-hex [--] ENTRADA SAÍDA\n"
+    "     converte_prom --verifica [--] ENTRADA...\n"
     "     converte_prom --ajuda | --versao\n"
     "\n"
     "Converte um arquivo de PROM nos bytes que a placa recebe, faz um arquivo de\n"
     "PROM a partir de bytes, ou verifica se arquivos de PROM estão no formato\n"
-    "correto.\n"
+    "correto\n"
     "\n"
     "converte_prom ENTRADA SAÍDA\n"
     "    Lê o arquivo de PROM ENTRADA, dois caracteres por byte, e grava os bytes\n"
-    "    em SAÍDA, como o envio para a placa grava o arquivo lista.bin.\n"
+    "    em SAÍDA, como o envio para a placa grava o arquivo lista.bin\n"
     "converte_prom --para-hex ENTRADA SAÍDA\n"
     "    Faz o contrário: grava cada byte de ENTRADA (um arquivo .bin, por exemplo)\n"
     "    em SAÍDA como dois dígitos hexadecimais maiúsculos, sem espaço nem quebra\n"
-    "    de linha. O resultado é um arquivo de PROM.\n"
+    "    de linha; o resultado é um arquivo de PROM\n"
     "converte_prom --verifica ENTRADA...\n"
     "    Não grava nada: diz, numa linha para cada arquivo, se ele está no formato\n"
-    "    correto (só dígitos hexadecimais, 0–9 e A–F, maiúsculas ou minúsculas, e\n"
-    "    em número par), com os bytes que o envio gravaria e o CRC-32 deles, ou\n"
-    "    onde está o primeiro erro.\n"
-    "converte_prom --ajuda (ou -h, --help)\n"
-    "    Mostra este texto.\n"
+    "    correto (só dígitos hexadecimais, 0-9 e A-F, maiúsculas ou minúsculas, em\n"
+    "    número par, e pelo menos dois), com quantos bytes o envio gravaria e o\n"
+    "    CRC-32 deles, ou onde está o primeiro erro\n"
+    "converte_prom --ajuda (ou -h, --help"
+#ifdef _WIN32
+    ", /?"
+#endif
+    ")\n"
+    "    Mostra este texto\n"
     "converte_prom --versao (ou --version)\n"
-    "    Mostra a versão.\n"
+    "    Mostra a versão\n"
     "\n"
-    "\"-\" no lugar de ENTRADA é a entrada padrão; no lugar de SAÍDA, a saída padrão.\n"
-    "Depois de \"--\", um nome que começa com \"-\" é tomado como nome de arquivo.\n"
-    "Uma SAÍDA que já existe só é substituída quando a conversão termina sem erro.\n"
-    "ENTRADA e SAÍDA não podem ser o mesmo arquivo.\n"
+    "\"-\" no lugar de ENTRADA é a entrada padrão; no lugar de SAÍDA, a saída padrão\n"
+    "Depois de \"--\", um nome que começa com \"-\" é tomado como nome de arquivo;\n"
+    "\"-\" sozinho continua sendo a entrada ou a saída padrão\n"
+    "Uma SAÍDA que já existe só é substituída quando a conversão termina sem erro\n"
+    "ENTRADA e SAÍDA não podem ser o mesmo arquivo\n"
     "Código de saída: 0 quando deu certo, 1 quando algo falhou ou um arquivo não\n"
-    "está no formato correto, 2 quando os argumentos estão errados.\n";
+    "está no formato correto, 2 quando os argumentos estão errados\n"
+    "\n"
+    "Cada mensagem e o que fazer: guia LEIAME.txt, seção MENSAGENS DO CONVERTE_PROM\n";
 
 static char bufentrada[TAMANHO_BUFFER_FLUXO];
 static char bufsaida[TAMANHO_BUFFER_FLUXO];
@@ -160,7 +169,7 @@ static int fechado_em(FILE *arquivo) {
 }
 
 static void diz_fechado(int descritor, bool gravando) {
-  mensagem(stderr, "converte_prom: %s está fechada; nada foi %s.\n", PADROES[descritor],
+  mensagem(stderr, "converte_prom: %s está fechada; nada foi %s\n", PADROES[descritor],
            gravando ? "gravado" : "lido");
 }
 
@@ -185,12 +194,12 @@ static void recusa_padrao(int onde, const char *nome) {
   if (onde == NA_SAIDA)
     mensagem(stderr,
              "converte_prom: a saída padrão é a própria ENTRADA (%s); nada foi lido nem alterado. "
-             "Redirecione a saída padrão para outro arquivo.\n",
+             "Redirecione a saída padrão para outro arquivo\n",
              nome);
   else if (onde == NA_SAIDA_INCERTA)
     mensagem(stderr,
              "converte_prom: não foi possível saber se a saída padrão é a própria ENTRADA (%s); nada foi "
-             "lido nem alterado. Redirecione a saída padrão para outro arquivo.\n",
+             "lido nem alterado. Redirecione a saída padrão para outro arquivo\n",
              nome);
 }
 
@@ -211,6 +220,10 @@ static void descreve_byte(int c, char *descricao, size_t tamanho) {
     case ' ':
       snprintf(descricao, tamanho, "espaço");
       break;
+    case '"':
+      // Between quotes of its own it would read as three quotes.
+      snprintf(descricao, tamanho, "aspas");
+      break;
     default:
       if (c > 0x20 && c < 0x7F)
         snprintf(descricao, tamanho, "\"%c\"", c);
@@ -220,7 +233,7 @@ static void descreve_byte(int c, char *descricao, size_t tamanho) {
 }
 
 // Checks one opened file, says so in one line, and returns true when it is in the correct
-// form. The file is closed.
+// form and not empty. The file is closed.
 static bool verifica_arquivo(const char *argumento, FILE *arq) {
   const char *nome = cita(argumento, "entrada padrão", citadaentrada);
   setvbuf(arq, bufentrada, _IOFBF, sizeof bufentrada);
@@ -235,6 +248,11 @@ static bool verifica_arquivo(const char *argumento, FILE *arq) {
 
   switch (resultado) {
     case FORMATO_CORRETO:
+      // Well formed, but there is nothing to send: no user wants that called correct.
+      if (posicao == 0) {
+        mensagem(stdout, "%s: arquivo vazio, sem nenhuma configuração\n", nome);
+        return false;
+      }
       // The bytes and their CRC-32 are what the send writes to lista.bin and what the
       // simulated board logs.
       mensagem(stdout, "%s: formato correto, %llu %s, CRC-32 %08lX\n", nome, posicao / 2,
@@ -289,7 +307,7 @@ static void abre_verificada(const char *argumento, verificada *v) {
 static int verifica(int quantos, char **nomes) {
   verificada *v = (verificada *)calloc((size_t)quantos, sizeof *v);
   if (!v) {
-    mensagem(stderr, "converte_prom: não há memória para verificar %d arquivos; nada foi lido.\n", quantos);
+    mensagem(stderr, "converte_prom: não há memória para verificar %d arquivos; nada foi lido\n", quantos);
     return 1;
   }
   // When a standard stream could be a file, every input is opened and compared with it
@@ -336,47 +354,61 @@ static int verifica(int quantos, char **nomes) {
 
 // --- the conversion --------------------------------------------------------------------
 
-// Why an output was not opened, or was opened and then refused, said for the names given.
+// Why an output was not opened, or was opened and then refused, said for the names given;
+// deu_nomes: both were given by name, neither as "-".
 // The refusals of an output already opened come after those of arquivos.h, from
 // SAIDA_FECHADA on.
 enum { SAIDA_FECHADA = 100, SAIDA_PADRAO_E_ENTRADA, SAIDA_PADRAO_INCERTA };
 
-static void recusa_saida(int motivo, const char *nomeentrada, const char *nomesaida) {
+static void recusa_saida(int motivo, const char *nomeentrada, const char *nomesaida, bool deu_nomes) {
   switch (motivo) {
     case SAIDA_E_ENTRADA_VAZIA:
       // The shell empties a file that ">" names before the tool starts: what the tool sees is
       // an input that is standard output and holds nothing, not what emptied it.
       mensagem(stderr,
                "converte_prom: a SAÍDA (%s) é a própria ENTRADA (%s), que está vazia: talvez um "
-               "redirecionamento \">\" a tenha esvaziado antes de converte_prom começar. Não "
-               "redirecione a saída para a ENTRADA: dê outro arquivo como SAÍDA.\n",
+               "redirecionamento \">\" a tenha esvaziado antes de o converte_prom começar. O conteúdo "
+               "da ENTRADA se perdeu: copie-a de novo de onde ela veio e dê outro arquivo como SAÍDA, "
+               "sem redirecionar a saída para a ENTRADA\n",
                nomesaida, nomeentrada);
       return;
     case SAIDA_E_ENTRADA:
       if (strcmp(nomeentrada, nomesaida) == 0)
-        mensagem(stderr, "converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (%s); nada foi alterado.\n",
+        mensagem(stderr,
+                 "converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (%s); nada foi alterado. Dê outro "
+                 "arquivo como SAÍDA\n",
                  nomeentrada);
       else
-        mensagem(stderr, "converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (%s e %s); nada foi alterado.\n",
+        mensagem(stderr,
+                 "converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (%s e %s); nada foi alterado. Dê "
+                 "outro arquivo como SAÍDA\n",
                  nomeentrada, nomesaida);
       return;
     case SAIDA_INCERTA:
-      mensagem(stderr,
-               "converte_prom: não foi possível saber se ENTRADA e SAÍDA são o mesmo arquivo (%s e %s); "
-               "nada foi alterado. Dê os nomes dos arquivos em vez de redirecionamentos.\n",
-               nomeentrada, nomesaida);
+      // Given by their names, the two are files whose identity the system does not give (a
+      // network folder, say); a redirection can be given as a name instead.
+      if (deu_nomes)
+        mensagem(stderr,
+                 "converte_prom: não foi possível saber se ENTRADA e SAÍDA são o mesmo arquivo (%s e %s); "
+                 "nada foi alterado. Grave a SAÍDA numa pasta de um disco local\n",
+                 nomeentrada, nomesaida);
+      else
+        mensagem(stderr,
+                 "converte_prom: não foi possível saber se ENTRADA e SAÍDA são o mesmo arquivo (%s e %s); "
+                 "nada foi alterado. Dê os nomes dos arquivos em vez de redirecionamentos\n",
+                 nomeentrada, nomesaida);
       return;
     case SAIDA_NAO_CRIADA:
       mensagem(stderr, "converte_prom: não foi possível criar %s: %s\n", nomesaida, causa);
       return;
     case SAIDA_INTOCAVEL:
-      mensagem(stderr, "converte_prom: não é possível substituir %s: %s; nada foi alterado.\n", nomesaida,
+      mensagem(stderr, "converte_prom: não foi possível substituir %s: %s; nada foi alterado\n", nomesaida,
                causa);
       return;
     case SAIDA_MUDOU:
       mensagem(stderr,
                "converte_prom: %s mudou enquanto era examinado (outro programa o trocou); nada foi "
-               "alterado.\n",
+               "alterado. Rode o comando de novo\n",
                nomesaida);
       return;
     case SAIDA_PADRAO_E_ENTRADA:
@@ -401,7 +433,8 @@ static int confere_saida(FILE *entrada, int *fechado) {
 // After a failure: the temporary file goes, and the user learns what became of the output.
 static void desfaz(const char *nomesaida, bool conta) {
   if (!descarta_saida()) {
-    mensagem(stderr, "converte_prom: não foi possível apagar o arquivo temporário \"%s\": %s\n",
+    mensagem(stderr,
+             "converte_prom: não foi possível apagar o arquivo temporário \"%s\": %s; apague-o à mão\n",
              nome_temporario(), causa);
     return;
   }
@@ -420,17 +453,17 @@ static void diz_o_que_mudou(const char *nomesaida) {
   if (outros == 1)
     mensagem(stderr,
              "converte_prom: %s foi substituído por um arquivo novo; o outro nome (link físico) do "
-             "arquivo antigo continua com o conteúdo antigo.\n",
+             "arquivo antigo continua com o conteúdo antigo\n",
              nomesaida);
   else if (outros > 1)
     mensagem(stderr,
              "converte_prom: %s foi substituído por um arquivo novo; os outros %lu nomes (links "
-             "físicos) do arquivo antigo continuam com o conteúdo antigo.\n",
+             "físicos) do arquivo antigo continuam com o conteúdo antigo\n",
              nomesaida, outros);
   if (sem_o_grupo())
     mensagem(stderr,
              "converte_prom: %s ficou com o seu grupo, e não com o do arquivo antigo, ao qual você não "
-             "pertence; por isso o grupo não tem nenhuma permissão no arquivo novo.\n",
+             "pertence; por isso o grupo não tem nenhuma permissão no arquivo novo\n",
              nomesaida);
 }
 
@@ -458,7 +491,7 @@ static int termina(int fim, const char *argentrada, const char *argsaida, const 
       break;
     case CONCLUSAO_FALHOU_TROCA:
       if (destino_saida() == DESTINO_SUBSTITUIDO)
-        mensagem(stderr, "converte_prom: não é possível substituir %s: %s; nada foi alterado.\n", nomesaida,
+        mensagem(stderr, "converte_prom: não foi possível substituir %s: %s; nada foi alterado\n", nomesaida,
                  causa);
       else
         mensagem(stderr, "converte_prom: não foi possível criar %s: %s\n", nomesaida, causa);
@@ -467,10 +500,10 @@ static int termina(int fim, const char *argentrada, const char *argsaida, const 
       if (destino_saida() == DESTINO_SUBSTITUIDO)
         mensagem(stderr,
                  "converte_prom: %s foi trocado por outro arquivo durante a conversão; nada foi "
-                 "alterado.\n",
+                 "alterado\n",
                  nomesaida);
       else
-        mensagem(stderr, "converte_prom: outro programa criou %s durante a conversão; nada foi alterado.\n",
+        mensagem(stderr, "converte_prom: outro programa criou %s durante a conversão; nada foi alterado\n",
                  nomesaida);
       break;
   }
@@ -535,7 +568,7 @@ static int converte(const char *argentrada, const char *argsaida, bool parahex) 
     if (aberta == SAIDA_FECHADA)
       diz_fechado(fechado, true);
     else
-      recusa_saida(aberta, nomeentrada, nomesaida);
+      recusa_saida(aberta, nomeentrada, nomesaida, !e_padrao(argentrada) && !e_padrao(argsaida));
     if (aberta >= SAIDA_FECHADA) descarta_saida();
     fecha_entrada(arq1);
     return 1;
@@ -558,48 +591,70 @@ static int modo_de(const char *opcao) {
   if (strcmp(opcao, "--para-hex") == 0) return PARA_HEX;
   if (strcmp(opcao, "--verifica") == 0) return VERIFICAR;
   if (strcmp(opcao, "--ajuda") == 0 || strcmp(opcao, "-h") == 0 || strcmp(opcao, "--help") == 0) return AJUDA;
+#ifdef _WIN32
+  // As cmd.exe users ask for help; "?" is in no Windows file name.
+  if (strcmp(opcao, "/?") == 0) return AJUDA;
+#endif
   if (strcmp(opcao, "--versao") == 0 || strcmp(opcao, "--version") == 0) return VERSAO;
   return DESCONHECIDA;
 }
 
 // Only "-" and the options are taken for anything but a file name.
-static bool e_opcao(const char *argumento) { return argumento[0] == '-' && argumento[1] != 0; }
+static bool e_opcao(const char *argumento) {
+#ifdef _WIN32
+  if (strcmp(argumento, "/?") == 0) return true;
+#endif
+  return argumento[0] == '-' && argumento[1] != 0;
+}
+
+// --ajuda and --versao print a text and take nothing else.
+static bool so_sozinha(int modo) { return modo == AJUDA || modo == VERSAO; }
 
 // Wrong arguments: one line that says what is wrong, one that says where to look.
-static int errado(const char *o_que, const char *argumento) {
-  if (argumento)
-    mensagem(stderr, "converte_prom: %s: %s\n", o_que, argumento);
-  else
-    mensagem(stderr, "converte_prom: %s\n", o_que);
+static int errado(const char *formato, ...) __attribute__((format(printf, 1, 2)));
+static int errado(const char *formato, ...) {
+  static char o_que[TAMANHO_CITADO + 64];
+  va_list argumentos;
+  va_start(argumentos, formato);
+  vsnprintf(o_que, sizeof o_que, formato, argumentos);
+  va_end(argumentos);
+  mensagem(stderr, "converte_prom: %s\n", o_que);
   mensagem(stderr, "Para ver como usar: converte_prom --ajuda\n");
   return 2;
+}
+
+// An option where it does not belong, named as it was typed.
+static int fora_do_lugar(const char *opcao) {
+  int modo = modo_de(opcao);
+  if (modo == DESCONHECIDA) return errado("opção desconhecida: %s", opcao);
+  if (so_sozinha(modo)) return errado("a opção %s só vale sozinha", opcao);
+  return errado("a opção %s só vale como primeiro argumento", opcao);
 }
 
 int comando(int argc, char **argv) {
   int modo = CONVERTER, primeiro = 1;
   if (argc > 1 && e_opcao(argv[1]) && strcmp(argv[1], "--") != 0) {
     modo = modo_de(argv[1]);
-    if (modo == DESCONHECIDA) return errado("opção desconhecida", argv[1]);
+    if (modo == DESCONHECIDA || (so_sozinha(modo) && argc > 2)) return fora_do_lugar(argv[1]);
     primeiro = 2;
   }
   // The names after the option, gathered in argv's own slots: "--" ends the options, so
-  // that a name may then begin with "-".
+  // that a name may then begin with "-"; "-" itself stays the standard stream.
   char **nomes = argv + primeiro;
-  int quantos = 0;
+  int quantos = 0, padroes = 0;
   bool fimdasopcoes = false;
   for (int i = primeiro; i < argc; i++) {
     if (!fimdasopcoes && strcmp(argv[i], "--") == 0) {
       fimdasopcoes = true;
       continue;
     }
-    if (!fimdasopcoes && e_opcao(argv[i]))
-      return errado(modo_de(argv[i]) == DESCONHECIDA ? "opção desconhecida" : "opção fora do lugar", argv[i]);
+    if (!fimdasopcoes && e_opcao(argv[i])) return fora_do_lugar(argv[i]);
+    if (e_padrao(argv[i])) padroes++;
     nomes[quantos++] = argv[i];
   }
   switch (modo) {
     case AJUDA:
     case VERSAO:
-      if (quantos > 0) return errado("argumentos demais", NULL);
       if (padrao_fechado(1)) {
         diz_fechado(1, true);
         return 1;
@@ -610,12 +665,14 @@ int comando(int argc, char **argv) {
         mensagem(stdout, "converte_prom %s\n", VERSAO_TEXTO);
       return confere_saida_padrao(0);
     case VERIFICAR:
-      if (quantos == 0) return errado("falta ENTRADA", NULL);
+      if (quantos == 0) return errado("falta ENTRADA");
+      // A second "-" would find standard input already read to its end.
+      if (padroes > 1) return errado("a entrada padrão (\"-\") só pode ser lida uma vez");
       return verifica(quantos, nomes);
     default:
-      if (quantos == 0) return errado("faltam ENTRADA e SAÍDA", NULL);
-      if (quantos == 1) return errado("falta SAÍDA", NULL);
-      if (quantos > 2) return errado("argumentos demais", NULL);
+      if (quantos == 0) return errado("faltam ENTRADA e SAÍDA");
+      if (quantos == 1) return errado("falta SAÍDA");
+      if (quantos > 2) return errado("argumentos demais");
       return converte(nomes[0], nomes[1], modo == PARA_HEX);
   }
 }
