@@ -6,7 +6,9 @@ output with, so that a message added to a program and to its tests but not to th
 seen here: each `static const char *const NAME = "..." "...";` of the headers given. A
 printf conversion (%s, %llu, %08lX...) stands for what the guide writes in capitals (NOME,
 CAUSA, ARQUIVO, N, XXXXXXXX...), and "erro 21 do sistema" for "erro N do sistema". Line
-breaks and runs of spaces do not count: the guide wraps its lines at 80 columns.
+breaks and runs of spaces do not count: the guide wraps its lines at 80 columns. A message
+must stand whole, with no letter or period right before or after it: a final period that the
+program does not print is a fault.
   verifica_mensagens.py LEIAME.txt TABELA.h...
 Prints one FALHA line for each message missing and exits 1 when there is any.
 """
@@ -43,9 +45,12 @@ def padrao_de(texto):
         if i > 0:
             antes = r"\s+" if partes[i - 1][-1:].isspace() else ""
             depois = r"\s+" if parte[:1].isspace() else ""
-            padrao += antes + r"[^\s\"]+" + depois
+            # A word of the guide; inner dots (a version, 1.3.0) but no final one.
+            padrao += antes + r"[^\s\".]+(?:\.[^\s\".]+)*" + depois
         padrao += literais[i]
-    return re.compile(padrao)
+    # The message whole, not inside a longer word, and not with a period the program never
+    # prints after it.
+    return re.compile(r"(?<![\w.])" + padrao + r"(?![\w.])")
 
 
 def normaliza(guia):

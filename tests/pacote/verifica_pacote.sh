@@ -100,7 +100,7 @@ PY
   # Every message the programs print, as the tests compare them, is in the guide.
   testes=$(cd "$(dirname "$0")/.." && pwd)
   python3 "$(dirname "$0")/verifica_mensagens.py" "$leia" "$testes/e2e/mensagens.h" \
-    "$testes/unit/teste_causas.cpp" || falhas=$((falhas + 1))
+    "$testes/mensagens_converte_prom.h" "$testes/unit/teste_causas.cpp" || falhas=$((falhas + 1))
 else
   falha "LEIAME.txt ausente ou vazio"
 fi
