@@ -545,39 +545,33 @@ static int termina(int fim, saida *s, const char *argentrada, const char *argsai
   return 1;
 }
 
+// The direction of a conversion: converte_arquivo, or converte_para_hex.
+typedef void conversao(FILE *arq1, FILE *arq2);
+
 // Converts the opened input into the opened output and writes out what the stream still
-// holds (fclose alone would not do on every runtime: msvcrt's returns 0 after a flush that
-// failed). The conversion stops at its first failure, so the cause is that failure's.
-static int converte_aberta(FILE *arq1, FILE *arq2, bool parahex) {
+// holds; the cause is read at once from the call that failed.
+static int converte_aberta(FILE *arq1, FILE *arq2, conversao *direcao) {
   setvbuf(arq1, bufentrada, _IOFBF, sizeof bufentrada);
   setvbuf(arq2, bufsaida, _IOFBF, sizeof bufsaida);
-  limpa_erros();
-  if (parahex)
-    converte_para_hex(arq1, arq2);
-  else
-    converte_arquivo(arq1, arq2);
   int fim = CONCLUSAO_FEITA;
-  if (ferror(arq1)) {
-    causa_da_leitura();
-    fim = FIM_ERRO_LEITURA;
-  } else if (ferror(arq2)) {
-    causa_da_gravacao();
-    fim = FIM_ERRO_GRAVACAO;
-  } else {
-    limpa_erros();
-    if (fflush(arq2) != 0 || ferror(arq2)) {
+  switch (converte_fluxos(direcao, arq1, arq2)) {
+    case CONVERSAO_FALHOU_LEITURA:
+      causa_da_leitura();
+      fim = FIM_ERRO_LEITURA;
+      break;
+    case CONVERSAO_FALHOU_GRAVACAO:
       causa_da_gravacao();
       fim = FIM_ERRO_GRAVACAO;
-    }
+      break;
   }
   fecha_entrada(arq1);
   return fim;
 }
 
 // Opens the input, checks it against the standard streams, opens the output against the
-// input, converts, then puts the output in place or discards it. parahex chooses the
-// direction: raw bytes into a PROM hex file instead of the other way.
-static int converte(const char *argentrada, const char *argsaida, bool parahex) {
+// input, converts in the direction given (converte_arquivo, or converte_para_hex for raw
+// bytes into a PROM hex file), then puts the output in place or discards it.
+static int converte(const char *argentrada, const char *argsaida, conversao *direcao) {
   const char *nomeentrada = cita(argentrada, "entrada padrão", citadaentrada);
   const char *nomesaida = cita(argsaida, "saída padrão", citadasaida);
 
@@ -609,7 +603,7 @@ static int converte(const char *argentrada, const char *argsaida, bool parahex) 
     return 1;
   }
 
-  int fim = converte_aberta(arq1, s.fluxo, parahex);
+  int fim = converte_aberta(arq1, s.fluxo, direcao);
   if (fim == CONCLUSAO_FEITA) {
     limpa_erros();
     fim = conclui(&s);
@@ -709,6 +703,6 @@ int comando(int argc, char **argv, unsigned fechadosnoinicio) {
       if (quantos == 0) return errado("faltam ENTRADA e SAÍDA");
       if (quantos == 1) return errado("falta SAÍDA");
       if (quantos > 2) return errado("argumentos demais");
-      return converte(nomes[0], nomes[1], modo == PARA_HEX);
+      return converte(nomes[0], nomes[1], modo == PARA_HEX ? converte_para_hex : converte_arquivo);
   }
 }
