@@ -207,9 +207,9 @@ class ConverteProm : public ::testing::Test {
     return stat(caminho(nome).c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
   }
 
-  // "a.hex lista.bin" under the umask mascara, over an old lista.bin of mode antigo (-1: none)
-  // and of the owner dono (0: as made): the bytes, the mode and the owner it then has, and no
-  // temporary file left.
+  // "a.hex lista.bin" under the umask mascara, over an old lista.bin of mode antigo and
+  // owner dono (antigo -1: none; dono 0: as made): the bytes, the mode and the owner that
+  // lista.bin then has, and no temporary file left.
   void substitui_lista(int antigo, mode_t mascara, mode_t esperado, uid_t dono) {
     unlink(caminho("lista.bin").c_str());
     if (antigo >= 0) {
@@ -862,7 +862,8 @@ TEST_F(ConverteProm, SaidaQueNaoSePodeSubstituir) {
   }
 }
 
-// An immutable file, which not even root can write through or replace: refused the same way.
+// An immutable file, which not even root can write through or replace: refused the same
+// way.
 TEST_F(ConverteProm, SaidaImutavelNaoSeSubstitui) {
   if (geteuid() != 0) GTEST_SKIP() << "só como root se põe o atributo imutável";
   escreve("a.hex", "3A5B");

@@ -1,7 +1,7 @@
-// converte_prom's files on POSIX systems, and its entry point: descriptors, fstat and
-// rename. The output is opened once, without truncation, and what was opened is what gets
-// checked; a regular file is then replaced through a temporary file beside the file its
-// links end at, which a signal removes before it ends the process.
+// converte_prom's files on POSIX systems, and its entry point (main), which stands in for a
+// closed standard stream: descriptors, fstat and rename. The output is opened once, without
+// truncation, and what was opened is what gets checked; a regular file is then replaced
+// through a temporary file beside the file its links end at, which a signal removes first.
 #include "tools/converte_prom/arquivos.h"
 
 #include <errno.h>
@@ -23,7 +23,7 @@
 char causa[TAMANHO_CAUSA_NOMEADA];
 
 // The output. checado is what the opened output was when it was checked; final is the name
-// that the temporary file becomes or replaces, with modofinal once the last byte is written.
+// that the temporary file becomes or replaces, taking modofinal after its last byte.
 static struct stat checado;
 static char final[PATH_MAX];
 static mode_t modofinal;

@@ -1,7 +1,8 @@
-// converte_prom's files on Windows, and its entry point (wmain): names in UTF-16 from end to
-// end, device names told apart, handles and the identity of what they are open on, a
-// temporary file made exclusively beside the file that a link ends at and renamed with
-// MoveFileExW, and a console that takes its messages as UTF-16.
+// converte_prom's files on Windows, and its entry point (wmain), which stands in for a
+// closed standard stream: names in UTF-16 from end to end, device names told apart, handles
+// and the identity of what they are open on, a temporary file made exclusively beside the
+// file that a link ends at and renamed with MoveFileExW, and a console that takes its
+// messages as UTF-16.
 #include "tools/converte_prom/arquivos.h"
 
 #include <windows.h>

@@ -500,7 +500,7 @@ static void diz_o_que_mudou(const saida *s, const char *nomesaida) {
              nomesaida);
 }
 
-// How a conversion ended: stopped by a read or a write, or put in place by conclui_saida.
+// How a conversion ended: stopped by a read or a write, or as conclui closed the output.
 enum { FIM_ERRO_LEITURA = 100, FIM_ERRO_GRAVACAO };
 
 // Says how the conversion ended and what became of the output; the exit code.
