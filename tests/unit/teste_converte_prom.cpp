@@ -23,6 +23,7 @@
 
 #include "download/conversao.h"
 #include "tests/mensagens_converte_prom.h"
+#include "tests/unit/pasta_temporaria.h"
 
 // The tool as another user can start it: the build folder may sit below a folder that only
 // its owner may enter (a clone in a mkdtemp folder, say), so a copy goes into a folder of
@@ -56,22 +57,20 @@ static const char *executavel_para_outros(void) {
   return copia_para_outros.c_str();
 }
 
-// A temporary folder per test, where the tool runs; removed at the end.
+// A temporary folder per test, where the tool runs; removed at the end, once what the test
+// made unremovable in it (an immutable file, a closed folder) is undone.
 class ConverteProm : public ::testing::Test {
  protected:
-  std::string pasta;
+  pasta_temporaria temporaria{"converte_prom"};
+  const std::string &pasta = temporaria.caminho;
 
-  void SetUp() override {
-    char modelo[] = "/tmp/converte_prom_XXXXXX";
-    ASSERT_TRUE(mkdtemp(modelo));
-    pasta = modelo;
-  }
+  void SetUp() override { ASSERT_FALSE(pasta.empty()); }
   void TearDown() override {
     for (const std::string &nome : imutaveis) muda_imutavel(nome, false);
-    system(("rm -rf '" + pasta + "'").c_str());
+    for (const std::string &nome : fechadas) chmod(caminho(nome).c_str(), 0755);
   }
 
-  std::string caminho(const std::string &nome) { return pasta + "/" + nome; }
+  std::string caminho(const std::string &nome) { return temporaria.em(nome); }
 
   void escreve(const std::string &nome, const std::string &bytes) {
     FILE *f = fopen(caminho(nome).c_str(), "wb");
@@ -208,8 +207,59 @@ class ConverteProm : public ::testing::Test {
     return stat(caminho(nome).c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
   }
 
-  // The immutable attribute, which not even root can write through; false when the file
-  // system has no such attribute.
+  // "a.hex lista.bin" under the umask mascara, over an old lista.bin of mode antigo and
+  // owner dono (antigo -1: none; dono 0: as made): the bytes, the mode and the owner that
+  // lista.bin then has, and no temporary file left.
+  void substitui_lista(int antigo, mode_t mascara, mode_t esperado, uid_t dono) {
+    unlink(caminho("lista.bin").c_str());
+    if (antigo >= 0) {
+      escreve("lista.bin", std::string(1000, 'x'));
+      ASSERT_EQ(chmod(caminho("lista.bin").c_str(), (mode_t)antigo), 0);
+      if (dono) {
+        ASSERT_EQ(chown(caminho("lista.bin").c_str(), dono, dono), 0);
+      }
+    }
+    mode_t anterior = umask(mascara);
+    int r = executa("a.hex lista.bin");
+    umask(anterior);
+    ASSERT_EQ(r, 0) << erros;
+    std::string bytes;
+    ASSERT_TRUE(le("lista.bin", &bytes));
+    EXPECT_EQ(bytes, std::string("\x01\x02"));
+    EXPECT_EQ(modo("lista.bin"), esperado) << std::oct << antigo << " " << mascara;
+    struct stat info;
+    ASSERT_EQ(stat(caminho("lista.bin").c_str(), &info), 0);
+    if (dono) {
+      EXPECT_EQ(info.st_uid, dono);
+    }
+    EXPECT_EQ(nomes(), (std::vector<std::string>{"a.hex", "lista.bin"}));
+  }
+
+  // "a.hex saida", then "--para-hex a.hex saida", as the user given (0: as the test runs),
+  // refused with the message given: exit 1, an old output that is a file (arquivo) still
+  // "antigo", and the folder's names still antes.
+  void recusada(const char *saida, bool arquivo, const std::string &mensagem, uid_t usuario,
+                const std::vector<std::string> &antes) {
+    for (const char *modo : {"", "--para-hex"}) {
+      std::vector<std::string> argumentos;
+      if (*modo) argumentos.push_back(modo);
+      argumentos.push_back("a.hex");
+      argumentos.push_back(saida);
+      como jeito;
+      jeito.usuario = usuario;
+      EXPECT_EQ(roda(argumentos, jeito), 1) << saida << " " << modo;
+      EXPECT_EQ(erros, mensagem + "\n") << saida << " " << modo;
+      if (arquivo) {
+        std::string bytes;
+        ASSERT_TRUE(le(saida, &bytes));
+        EXPECT_EQ(bytes, "antigo") << saida << " " << modo;
+      }
+      EXPECT_EQ(nomes(), antes) << saida << " " << modo;
+    }
+  }
+
+  // The immutable attribute, which not even root can write through; false, with errno set,
+  // when the file system has no such attribute or this user may not set it.
   std::vector<std::string> imutaveis;
   bool muda_imutavel(const std::string &nome, bool ligado) {
     int fd = open(caminho(nome).c_str(), O_RDONLY);
@@ -218,9 +268,19 @@ class ConverteProm : public ::testing::Test {
     bool ok = ioctl(fd, FS_IOC_GETFLAGS, &atributos) == 0;
     atributos = ligado ? atributos | FS_IMMUTABLE_FL : atributos & ~FS_IMMUTABLE_FL;
     ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &atributos) == 0;
+    int erro = errno;
     close(fd);
+    errno = erro;
     if (ok && ligado) imutaveis.push_back(nome);
     return ok;
+  }
+
+  // A folder where no file may be made or removed (for a user other than root).
+  std::vector<std::string> fechadas;
+  bool fecha_pasta(const std::string &nome) {
+    if (chmod(caminho(nome).c_str(), 0555) != 0) return false;
+    fechadas.push_back(nome);
+    return true;
   }
 };
 
@@ -631,39 +691,28 @@ TEST_F(ConverteProm, MesmoArquivoRecusado) {
   }
 }
 
-// An existing output is replaced whole and keeps its mode and owner; a new one gets the mode
-// that the umask leaves, as any new file. No temporary file stays behind.
+// Old outputs (mode -1: none) and the umask the tool runs with, against the mode that the
+// output has after "a.hex lista.bin".
+static const struct {
+  int antigo;
+  mode_t mascara, esperado;
+} CASOS_MODO[] = {{0640, 022, 0640}, {0604, 077, 0604}, {0755, 0, 0755}, {-1, 022, 0644}, {-1, 077, 0600}};
+
+// An existing output is replaced whole and keeps its mode; a new one gets the mode that the
+// umask leaves, as any new file. No temporary file stays behind.
 TEST_F(ConverteProm, SaidaSubstituidaComSeuModo) {
-  struct caso {
-    int antigo;  // mode of the existing output, -1 for none
-    mode_t mascara, esperado;
-  };
-  const caso casos[] = {
-      {0640, 022, 0640}, {0604, 077, 0604}, {0755, 0, 0755}, {-1, 022, 0644}, {-1, 077, 0600}};
   escreve("a.hex", "0102");
-  for (const caso &c : casos) {
-    unlink(caminho("lista.bin").c_str());
-    if (c.antigo >= 0) {
-      escreve("lista.bin", std::string(1000, 'x'));
-      ASSERT_EQ(chmod(caminho("lista.bin").c_str(), (mode_t)c.antigo), 0);
-      if (geteuid() == 0) {
-        ASSERT_EQ(chown(caminho("lista.bin").c_str(), OUTRO_USUARIO, OUTRO_USUARIO), 0);
-      }
-    }
-    mode_t anterior = umask(c.mascara);
-    int r = executa("a.hex lista.bin");
-    umask(anterior);
-    ASSERT_EQ(r, 0) << erros;
-    std::string bytes;
-    ASSERT_TRUE(le("lista.bin", &bytes));
-    EXPECT_EQ(bytes, std::string("\x01\x02"));
-    EXPECT_EQ(modo("lista.bin"), c.esperado) << std::oct << c.antigo << " " << c.mascara;
-    struct stat info;
-    ASSERT_EQ(stat(caminho("lista.bin").c_str(), &info), 0);
-    if (c.antigo >= 0 && geteuid() == 0) {
-      EXPECT_EQ(info.st_uid, OUTRO_USUARIO);
-    }
-    EXPECT_EQ(nomes(), (std::vector<std::string>{"a.hex", "lista.bin"}));
+  for (const auto &c : CASOS_MODO)
+    ASSERT_NO_FATAL_FAILURE(substitui_lista(c.antigo, c.mascara, c.esperado, 0));
+}
+
+// The same for another user's file, replaced by root: it keeps its owner as well.
+TEST_F(ConverteProm, SaidaSubstituidaComSeuDono) {
+  if (geteuid() != 0) GTEST_SKIP() << "só como root se faz um arquivo de outro dono";
+  escreve("a.hex", "0102");
+  for (const auto &c : CASOS_MODO) {
+    if (c.antigo < 0) continue;  // a new output is the user's own
+    ASSERT_NO_FATAL_FAILURE(substitui_lista(c.antigo, c.mascara, c.esperado, OUTRO_USUARIO));
   }
 }
 
@@ -775,8 +824,7 @@ TEST_F(ConverteProm, FalhaNoMeioDeixaASaidaAnterior) {
 
 // An output that exists but cannot be replaced is an error that names it, and nothing
 // changes: a read-only file, and a file in a folder where no file can be made, for a user
-// other than root (root writes them anyway); an immutable file, for root too; and a
-// directory in the way.
+// other than root (root writes them anyway); and a directory in the way.
 TEST_F(ConverteProm, SaidaQueNaoSePodeSubstituir) {
   const uid_t usuario = geteuid() == 0 ? OUTRO_USUARIO : 0;
   const uid_t dono = geteuid() == 0 ? OUTRO_USUARIO : geteuid();
@@ -788,51 +836,44 @@ TEST_F(ConverteProm, SaidaQueNaoSePodeSubstituir) {
   ASSERT_EQ(mkdir(caminho("fechada").c_str(), 0755), 0);
   escreve("fechada/lista.bin", "antigo");
   ASSERT_EQ(chown(caminho("fechada/lista.bin").c_str(), dono, dono), 0);
-  ASSERT_EQ(chmod(caminho("fechada").c_str(), 0555), 0);
+  ASSERT_TRUE(fecha_pasta("fechada"));
   ASSERT_EQ(mkdir(caminho("pasta.bin").c_str(), 0755), 0);
-  escreve("imutavel.bin", "antigo");
-  const bool imutavel = geteuid() == 0 && muda_imutavel("imutavel.bin", true);
-  if (!imutavel) printf("(sem o atributo imutável aqui: o caso de imutavel.bin fica de fora)\n");
 
   struct caso {
     const char *saida;
+    bool arquivo;
     std::string mensagem;
     uid_t usuario;
-    bool valido;
   };
   const caso casos[] = {
-      {"somente.bin",
-       preenche(CP_NAO_SUBSTITUI, "\"somente.bin\"", "o arquivo está protegido contra gravação"), usuario,
-       true},
-      {"fechada/lista.bin",
+      {"somente.bin", true,
+       preenche(CP_NAO_SUBSTITUI, "\"somente.bin\"", "o arquivo está protegido contra gravação"), usuario},
+      {"fechada/lista.bin", true,
        preenche(CP_NAO_SUBSTITUI, "\"fechada/lista.bin\"",
                 preenche(CP_CAUSA_PASTA_FECHADA, "fechada").c_str()),
-       usuario, true},
-      {"imutavel.bin", preenche(CP_NAO_SUBSTITUI, "\"imutavel.bin\"", "o acesso foi negado"), 0, imutavel},
-      {"pasta.bin", preenche(CP_NAO_CRIA, "\"pasta.bin\"", "é uma pasta, não um arquivo"), 0, true},
+       usuario},
+      {"pasta.bin", false, preenche(CP_NAO_CRIA, "\"pasta.bin\"", "é uma pasta, não um arquivo"), 0},
   };
   const std::vector<std::string> antes = nomes();
   for (const caso &c : casos) {
-    if (!c.valido) continue;
-    for (const char *modo : {"", "--para-hex"}) {
-      std::vector<std::string> argumentos;
-      if (*modo) argumentos.push_back(modo);
-      argumentos.push_back("a.hex");
-      argumentos.push_back(c.saida);
-      como jeito;
-      jeito.usuario = c.usuario;
-      EXPECT_EQ(roda(argumentos, jeito), 1) << c.saida << " " << modo;
-      EXPECT_EQ(erros, c.mensagem + "\n") << c.saida << " " << modo;
-      std::string bytes;
-      if (std::string(c.saida) != "pasta.bin") {
-        ASSERT_TRUE(le(c.saida, &bytes));
-        EXPECT_EQ(bytes, "antigo") << c.saida << " " << modo;
-      }
-      EXPECT_EQ(nomes(), antes) << c.saida << " " << modo;
-      EXPECT_EQ(nomes("fechada"), std::vector<std::string>{"lista.bin"});
-      EXPECT_EQ(nomes("pasta.bin"), std::vector<std::string>{});
-    }
+    ASSERT_NO_FATAL_FAILURE(recusada(c.saida, c.arquivo, c.mensagem, c.usuario, antes));
+    EXPECT_EQ(nomes("fechada"), std::vector<std::string>{"lista.bin"});
+    EXPECT_EQ(nomes("pasta.bin"), std::vector<std::string>{});
   }
+}
+
+// An immutable file, which not even root can write through or replace: refused the same
+// way.
+TEST_F(ConverteProm, SaidaImutavelNaoSeSubstitui) {
+  if (geteuid() != 0) GTEST_SKIP() << "só como root se põe o atributo imutável";
+  escreve("a.hex", "3A5B");
+  escreve("imutavel.bin", "antigo");
+  if (!muda_imutavel("imutavel.bin", true)) {
+    const int erro = errno;
+    GTEST_SKIP() << "a pasta de teste não guarda o atributo imutável: " << strerror(erro);
+  }
+  recusada("imutavel.bin", true, preenche(CP_NAO_SUBSTITUI, "\"imutavel.bin\"", "o acesso foi negado"), 0,
+           nomes());
 }
 
 // A standard stream closed at the start is an error by whatever name reaches it: "-", or a
@@ -1362,13 +1403,16 @@ class ConvertePromAcl : public ConverteProm {
   // Whether the test folder's file system keeps an ACL: the cases skip where it does not.
   bool guarda_acl(std::string *motivo) {
     escreve(".sonda", "");
-    bool ok = poe_acl(caminho(".sonda"), "system.posix_acl_access",
-                      acl_de({"u::rw-", "u:65534:rw-", "g::r--", "m::rw-", "o::r--"}));
+    bool posta = poe_acl(caminho(".sonda"), "system.posix_acl_access",
+                         acl_de({"u::rw-", "u:65534:rw-", "g::r--", "m::rw-", "o::r--"}));
     int erro = errno;
-    ok = ok && !acl_do(caminho(".sonda")).empty();
+    bool lida = posta && !acl_do(caminho(".sonda")).empty();
     unlink(caminho(".sonda").c_str());
-    if (!ok) *motivo = std::string("a pasta de teste não guarda ACLs: ") + strerror(erro);
-    return ok;
+    if (!posta)
+      *motivo = std::string("a pasta de teste não guarda ACLs: ") + strerror(erro);
+    else if (!lida)
+      *motivo = "a pasta de teste aceitou uma ACL, mas não a devolve";
+    return lida;
   }
 };
 

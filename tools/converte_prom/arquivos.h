@@ -1,9 +1,10 @@
-// What converte_prom needs of the system: its input, its output (opened once, checked on
-// what was opened, and made or replaced through a temporary file), the standard streams
-// and the console. One half for POSIX (arquivos_posix.cpp) and one for Win32
-// (arquivos_win32.cpp), chosen by CMake; the command itself is converte_prom.cpp. Names are
-// UTF-8 here: on Windows they come from the UTF-16 command line and go back to UTF-16
-// exactly, so that each one names exactly its file whatever its letters.
+// What converte_prom needs of the system and only a platform can do: tell two open files
+// apart, write a message in the form the stream takes, open the input, open the output
+// (checked on what was opened) and put a temporary file in its place or remove it, and say
+// why a call failed. One half for POSIX (arquivos_posix.cpp) and one for Win32
+// (arquivos_win32.cpp), chosen by CMake; each holds the entry point, which calls the
+// command (converte_prom.cpp). Names are UTF-8 here: on Windows they come from the UTF-16
+// command line and go back to UTF-16 exactly, so that each one names exactly its file.
 #ifndef CONVERTE_PROM_ARQUIVOS_H
 #define CONVERTE_PROM_ARQUIVOS_H
 
@@ -12,20 +13,13 @@
 
 #include "download/causas.h"
 
-// The command, in converte_prom.cpp: the arguments in UTF-8, the exit code back. Each
-// platform's entry point calls it once the process is prepared (prepara_processo).
-int comando(int argc, char **argv);
-
-// Makes sure that standard input, output and error are open, so that no file opened later
-// takes their numbers: a closed one gets a stand-in of the tool's own (natively an empty
-// memory file, whose identity every name that reaches it shows; on Windows the null
-// device). Arranges that an interruption (a signal, Ctrl+C, a closed console) removes the
-// temporary file first.
-void prepara_processo(void);
-
-// True when standard input (0), output (1) or error (2) was closed when the process started
-// (under Wine, also when it is a folder: what Wine leaves for a closed Unix descriptor).
-bool padrao_fechado(int descritor);
+// The command, in converte_prom.cpp: the arguments in UTF-8, the exit code back. The entry
+// point calls it once the process is prepared: a standard stream closed at the start (bit d
+// of fechados for descriptor d, 0 to 2) has a stand-in of the tool's own, natively an empty
+// memory file, whose identity every name that reaches it shows, on Windows the null device;
+// under Wine a standard stream that is a folder counts as closed (what Wine leaves for a
+// closed Unix descriptor).
+int comando(int argc, char **argv, unsigned fechados);
 
 // Whether two open files are one file, by identity, whatever names or links reach them:
 // natively the device and inode of two regular files, on Windows the volume and index of two
@@ -48,12 +42,30 @@ void escreve_mensagem(FILE *fluxo, const char *texto, size_t tamanho);
 // The input, "-" for standard input, opened for reading in binary mode. NULL, with causa
 // set, when it cannot be opened or is a folder.
 FILE *abre_entrada(const char *nome);
-void fecha_entrada(FILE *arquivo);
+
+// An opened output, which abre_saida fills and conclui_saida and descarta_saida update.
+enum {
+  DESTINO_NOVO,         // made through a temporary file, renamed into place at the end
+  DESTINO_SUBSTITUIDO,  // an existing file replaced the same way
+  DESTINO_NO_LUGAR      // a device, a FIFO, a pipe, standard output...: written in place
+};
+struct saida {
+  FILE *fluxo;  // takes the bytes; NULL once closed
+  int destino;
+  // After a replacement: how many other names (hard links) the replaced file still has, and
+  // whether the old file's group could not be given to the new one (the user is not in it),
+  // which then has no permission for its group.
+  unsigned long outros;
+  bool semogrupo;
+  const char *temporario;  // the temporary file's name, "" for none
+};
 
 // Opens the output, "-" for standard output, against the input that entrada reads. Nothing
-// is written and nothing is truncated before the check of what was opened.
+// is written and nothing is truncated before the check of what was opened. An output
+// written in place is the caller's to close: conclui_saida and descarta_saida take only a
+// temporary file.
 enum {
-  SAIDA_ABERTA,           // fluxo_saida() takes the bytes
+  SAIDA_ABERTA,           // s->fluxo takes the bytes
   SAIDA_E_ENTRADA,        // the output is the input's own file: nothing opened for writing
   SAIDA_E_ENTRADA_VAZIA,  // the same, reached as standard output (or a link to it), and empty
   SAIDA_INCERTA,          // a file whose identity cannot be read: refused
@@ -61,26 +73,17 @@ enum {
   SAIDA_INTOCAVEL,        // the output exists and cannot be replaced (causa); nothing changed
   SAIDA_MUDOU             // the name stood for another file once looked at again
 };
-int abre_saida(const char *nome, FILE *entrada);
-FILE *fluxo_saida(void);
-
-// What becomes of an opened output.
-enum {
-  DESTINO_NOVO,         // made through a temporary file, renamed into place at the end
-  DESTINO_SUBSTITUIDO,  // an existing file replaced the same way
-  DESTINO_NO_LUGAR      // a device, a FIFO, a pipe, standard output...: written in place
-};
-int destino_saida(void);
+int abre_saida(const char *nome, FILE *entrada, saida *s);
 
 // Why a read of the input or a write of the output failed part-way, into causa.
 void causa_da_leitura(void);
 void causa_da_gravacao(void);
 
-// Closes the output, whose stream the caller has flushed, and puts it in place: a temporary
-// file is first written through to the disk, and natively its folder after the rename.
-// CONCLUSAO_MUDOU: the name no longer stands for the file that was checked, or another
-// file took it meanwhile. CONCLUSAO_NAO_DURAVEL: the output is in place, but the system
-// did not confirm that its folder reached the disk (causa).
+// Closes a temporary file (DESTINO_NOVO or DESTINO_SUBSTITUIDO), whose stream the caller
+// has flushed, and puts it in place: it is first written through to the disk, and natively
+// its folder after the rename. CONCLUSAO_MUDOU: the name no longer stands for the file that
+// was checked, or another file took it meanwhile. CONCLUSAO_NAO_DURAVEL: the output is in
+// place, but the system did not confirm that its folder reached the disk (causa).
 enum {
   CONCLUSAO_FEITA,
   CONCLUSAO_FALHOU_GRAVACAO,
@@ -88,17 +91,10 @@ enum {
   CONCLUSAO_MUDOU,
   CONCLUSAO_NAO_DURAVEL
 };
-int conclui_saida(void);
+int conclui_saida(saida *s);
 
-// After a replacement: how many other names (hard links) the replaced file still has, and
-// whether the old file's group could not be given to the new one (the user is not in it),
-// which then has no permission for its group.
-unsigned long outros_nomes(void);
-bool sem_o_grupo(void);
-
-// After a failure: closes the output and removes its temporary file, if any. False, with
-// causa set and nome_temporario() naming it, when the file could not be removed.
-bool descarta_saida(void);
-const char *nome_temporario(void);
+// After a failure: closes a temporary file, if still open, and removes it. False, with
+// causa set and s->temporario naming it, when the file could not be removed.
+bool descarta_saida(saida *s);
 
 #endif

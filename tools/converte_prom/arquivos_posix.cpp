@@ -1,6 +1,7 @@
-// converte_prom's files on POSIX systems: descriptors, fstat and rename. The output is
-// opened once, without truncation, and what was opened is what gets checked; a regular file
-// is then replaced through a temporary file beside the file its links end at.
+// converte_prom's files on POSIX systems, and its entry point (main), which stands in for a
+// closed standard stream: descriptors, fstat and rename. The output is opened once, without
+// truncation, and what was opened is what gets checked; a regular file is then replaced
+// through a temporary file beside the file its links end at, which a signal removes first.
 #include "tools/converte_prom/arquivos.h"
 
 #include <errno.h>
@@ -21,17 +22,11 @@
 
 char causa[TAMANHO_CAUSA_NOMEADA];
 
-static bool fechados[3];
-
 // The output. checado is what the opened output was when it was checked; final is the name
-// that the temporary file becomes or replaces.
-static FILE *fluxo;
-static int destino;
+// that the temporary file becomes or replaces, taking modofinal after its last byte.
 static struct stat checado;
 static char final[PATH_MAX];
 static mode_t modofinal;
-static unsigned long outros;
-static bool semgrupo;
 
 // The replaced file's access ACL, as the system keeps it, which its replacement takes; 0
 // bytes: none. Only the ACL goes over, no other extended attribute.
@@ -121,10 +116,14 @@ static int substituto(int descritor) {
   return d;
 }
 
-void prepara_processo(void) {
+// Makes sure that standard input, output and error are open, so that no file opened later
+// takes their numbers, and arranges that a signal removes the temporary file first. Bit d
+// set: descriptor d was closed and has a stand-in.
+static unsigned prepara_processo(void) {
+  unsigned fechados = 0;
   for (int d = 0; d < 3; d++) {
     if (fcntl(d, F_GETFD) >= 0 || errno != EBADF) continue;
-    fechados[d] = true;
+    fechados |= 1u << d;
     int novo = substituto(d);
     if (novo >= 0 && novo != d) {
       dup2(novo, d);
@@ -144,9 +143,8 @@ void prepara_processo(void) {
     sigemptyset(&nova.sa_mask);
     sigaction(sinal, &nova, NULL);
   }
+  return fechados;
 }
-
-bool padrao_fechado(int descritor) { return descritor >= 0 && descritor < 3 && fechados[descritor]; }
 
 static bool mesmo(const struct stat &a, const struct stat &b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -159,8 +157,8 @@ int mesmo_arquivo(FILE *a, FILE *b) {
 }
 
 int main(int argc, char **argv) {
-  prepara_processo();
-  return comando(argc, argv);
+  unsigned fechados = prepara_processo();
+  return comando(argc, argv, fechados);
 }
 
 void escreve_mensagem(FILE *saida, const char *texto, size_t tamanho) { fwrite(texto, 1, tamanho, saida); }
@@ -186,10 +184,6 @@ FILE *abre_entrada(const char *nome) {
     close(descritor);
   }
   return arquivo;
-}
-
-void fecha_entrada(FILE *arquivo) {
-  if (arquivo != stdin) fclose(arquivo);
 }
 
 // --- the output --------------------------------------------------------------------------
@@ -302,13 +296,26 @@ static bool copia_acl(int descritor) {
   return false;
 }
 
+// Removes the temporary file, if there is one. False, with causa set, when it stays.
+static bool apaga_temporario(void) {
+  if (!temporario_existe) return true;
+  segura_sinais(true);
+  int r = unlink(temporario);
+  int erro = errno;
+  if (r == 0) temporario_existe = 0;
+  segura_sinais(false);
+  if (r == 0) return true;
+  causa_sistema(erro, temporario, true);
+  return false;
+}
+
 // A new file in the folder of final, made exclusively, where a rename can put it in final's
 // place. A replacement is made 0600, takes the replaced file's owner and group where that
 // is allowed, its ACL, and its mode once the last byte is written (a write by another user
 // clears the set-user and set-group bits), those bits only with the owner and group they
 // belong to; without the old group, no permission for the group. A new output is made 0666
 // and left so: the umask and the folder's default ACL act on it as on any file made by open.
-static bool cria_temporario(bool substitui) {
+static bool cria_temporario(bool substitui, saida *s) {
   static const char modelo[] = ".converte_prom-XXXXXX";
   size_t pasta = tamanho_da_pasta(final);
   if (pasta + sizeof modelo > sizeof temporario) {
@@ -329,7 +336,6 @@ static bool cria_temporario(bool substitui) {
       causa_sistema(errno, final, true);
     return false;
   }
-  semgrupo = false;
   if (substitui) {
     modofinal = checado.st_mode & 07777;
     if (fchown(descritor, checado.st_uid, checado.st_gid) != 0) {
@@ -337,20 +343,20 @@ static bool cria_temporario(bool substitui) {
       modofinal &= (mode_t) ~(S_ISUID | S_ISGID);
       if (fchown(descritor, (uid_t)-1, checado.st_gid) != 0) {
         modofinal &= (mode_t)~S_IRWXG;
-        semgrupo = true;
+        s->semogrupo = true;
       }
     }
     if (!copia_acl(descritor)) {
       close(descritor);
-      descarta_saida();
+      apaga_temporario();
       return false;
     }
   }
-  fluxo = fdopen(descritor, "wb");
-  if (!fluxo) {
+  s->fluxo = fdopen(descritor, "wb");
+  if (!s->fluxo) {
     causa_sistema(errno, NULL, true);
     close(descritor);
-    descarta_saida();
+    apaga_temporario();
     return false;
   }
   return true;
@@ -358,7 +364,7 @@ static bool cria_temporario(bool substitui) {
 
 // No file by that name yet: made through a temporary file beside the name that its links,
 // if any, end at.
-static int abre_nova(const char *nome) {
+static int abre_nova(const char *nome, saida *s) {
   bool magico;
   if (!resolve(nome, &magico)) return SAIDA_NAO_CRIADA;
   if (magico) {
@@ -366,22 +372,21 @@ static int abre_nova(const char *nome) {
     causa_errno(ENOENT, ALVO_ARQUIVO, causa, sizeof causa);
     return SAIDA_NAO_CRIADA;
   }
-  destino = DESTINO_NOVO;
-  return cria_temporario(false) ? SAIDA_ABERTA : SAIDA_NAO_CRIADA;
+  s->destino = DESTINO_NOVO;
+  return cria_temporario(false, s) ? SAIDA_ABERTA : SAIDA_NAO_CRIADA;
 }
 
-int abre_saida(const char *nome, FILE *entrada) {
+int abre_saida(const char *nome, FILE *entrada, saida *s) {
   struct stat lida;
   bool entradaregular = fstat(fileno(entrada), &lida) == 0 && S_ISREG(lida.st_mode);
-  fluxo = NULL;
   temporario[0] = 0;
+  *s = saida{NULL, DESTINO_NO_LUGAR, 0, false, temporario};
 
   if (strcmp(nome, "-") == 0) {
     if (fstat(STDOUT_FILENO, &checado) == 0 && entradaregular && S_ISREG(checado.st_mode) &&
         mesmo(checado, lida))
       return como_entrada(checado, true);
-    destino = DESTINO_NO_LUGAR;
-    fluxo = stdout;
+    s->fluxo = stdout;
     return SAIDA_ABERTA;
   }
 
@@ -389,7 +394,7 @@ int abre_saida(const char *nome, FILE *entrada) {
   int descritor = open(nome, O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (descritor < 0) {
     int erro = errno;
-    if (erro == ENOENT) return abre_nova(nome);
+    if (erro == ENOENT) return abre_nova(nome, s);
     causa_sistema(erro, nome, true);
     struct stat info;
     // Something other than a folder stands there: it cannot be replaced.
@@ -418,13 +423,12 @@ int abre_saida(const char *nome, FILE *entrada) {
       close(descritor);
       return SAIDA_INTOCAVEL;
     }
-    fluxo = fdopen(descritor, "wb");
-    if (!fluxo) {
+    s->fluxo = fdopen(descritor, "wb");
+    if (!s->fluxo) {
       causa_sistema(errno, NULL, true);
       close(descritor);
       return SAIDA_NAO_CRIADA;
     }
-    destino = DESTINO_NO_LUGAR;
     return SAIDA_ABERTA;
   }
   // The ACL that its replacement is to have, read from the file that was checked. A file
@@ -442,22 +446,16 @@ int abre_saida(const char *nome, FILE *entrada) {
   // The name that the links end at must be the very file that was opened.
   struct stat info;
   if (!final_e_o_checado(&info)) return SAIDA_MUDOU;
-  destino = DESTINO_SUBSTITUIDO;
-  return cria_temporario(true) ? SAIDA_ABERTA : SAIDA_INTOCAVEL;
+  s->destino = DESTINO_SUBSTITUIDO;
+  return cria_temporario(true, s) ? SAIDA_ABERTA : SAIDA_INTOCAVEL;
 }
-
-FILE *fluxo_saida(void) { return fluxo; }
-int destino_saida(void) { return destino; }
-unsigned long outros_nomes(void) { return outros; }
-bool sem_o_grupo(void) { return semgrupo; }
-const char *nome_temporario(void) { return temporario; }
 
 // Puts the temporary file in final's place and returns 0, or the errno of the failure. A
 // replaced file is renamed over; a new one takes final only where no file is: with
 // RENAME_NOREPLACE, or else as a hard link, which fails on an existing name too; a file
 // system without either gets a plain rename. EEXIST: another file took the name meanwhile.
-static int poe_no_lugar(void) {
-  if (destino == DESTINO_SUBSTITUIDO) return rename(temporario, final) == 0 ? 0 : errno;
+static int poe_no_lugar(bool substitui) {
+  if (substitui) return rename(temporario, final) == 0 ? 0 : errno;
 #ifdef RENAME_NOREPLACE
   if (renameat2(AT_FDCWD, temporario, AT_FDCWD, final, RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
@@ -483,36 +481,31 @@ static int sincroniza_pasta(void) {
   return erro;
 }
 
-int conclui_saida(void) {
-  if (fluxo == stdout) return CONCLUSAO_FEITA;
-  // A replacement's mode once the last byte is written (cria_temporario says why), and a
-  // temporary file's bytes on the disk before its name stands for the output: a power cut
-  // after the rename must not leave the name empty or short. An output written in place is
-  // left to the system.
-  if (destino != DESTINO_NO_LUGAR) {
-    if ((destino == DESTINO_SUBSTITUIDO && fchmod(fileno(fluxo), modofinal) != 0) ||
-        fsync(fileno(fluxo)) != 0) {
-      causa_da_gravacao();
-      return CONCLUSAO_FALHOU_GRAVACAO;
-    }
+int conclui_saida(saida *s) {
+  // A replacement's mode once the last byte is written (cria_temporario says why), and the
+  // bytes on the disk before the name stands for the output: a power cut after the rename
+  // must not leave the name empty or short.
+  bool substitui = s->destino == DESTINO_SUBSTITUIDO;
+  if ((substitui && fchmod(fileno(s->fluxo), modofinal) != 0) || fsync(fileno(s->fluxo)) != 0) {
+    causa_da_gravacao();
+    return CONCLUSAO_FALHOU_GRAVACAO;
   }
-  int r = fclose(fluxo);
-  fluxo = NULL;
+  int r = fclose(s->fluxo);
+  s->fluxo = NULL;
   if (r != 0) {
     causa_da_gravacao();
     return CONCLUSAO_FALHOU_GRAVACAO;
   }
-  if (destino == DESTINO_NO_LUGAR) return CONCLUSAO_FEITA;
-  if (destino == DESTINO_SUBSTITUIDO) {
+  if (substitui) {
     struct stat info;
     if (!final_e_o_checado(&info)) return CONCLUSAO_MUDOU;
-    outros = info.st_nlink > 1 ? (unsigned long)info.st_nlink - 1 : 0;
+    s->outros = info.st_nlink > 1 ? (unsigned long)info.st_nlink - 1 : 0;
   }
   segura_sinais(true);
-  int erro = poe_no_lugar();
+  int erro = poe_no_lugar(substitui);
   if (erro == 0) temporario_existe = 0;
   segura_sinais(false);
-  if (erro == EEXIST && destino == DESTINO_NOVO) return CONCLUSAO_MUDOU;
+  if (erro == EEXIST && !substitui) return CONCLUSAO_MUDOU;
   if (erro != 0) {
     causa_sistema(erro, final, true);
     return CONCLUSAO_FALHOU_TROCA;
@@ -523,16 +516,8 @@ int conclui_saida(void) {
   return CONCLUSAO_NAO_DURAVEL;
 }
 
-bool descarta_saida(void) {
-  if (fluxo && fluxo != stdout) fclose(fluxo);
-  fluxo = NULL;
-  if (!temporario_existe) return true;
-  segura_sinais(true);
-  int r = unlink(temporario);
-  int erro = errno;
-  if (r == 0) temporario_existe = 0;
-  segura_sinais(false);
-  if (r == 0) return true;
-  causa_sistema(erro, temporario, true);
-  return false;
+bool descarta_saida(saida *s) {
+  if (s->fluxo) fclose(s->fluxo);
+  s->fluxo = NULL;
+  return apaga_temporario();
 }

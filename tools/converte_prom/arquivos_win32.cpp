@@ -1,7 +1,8 @@
-// converte_prom's files on Windows: names in UTF-16 from end to end, device names told
-// apart, handles and the identity of what they are open on, a temporary file made
-// exclusively beside the file that a link ends at and renamed with MoveFileExW, and a
-// console that takes its messages as UTF-16.
+// converte_prom's files on Windows, and its entry point (wmain), which stands in for a
+// closed standard stream: names in UTF-16 from end to end, device names told apart, handles
+// and the identity of what they are open on, a temporary file made exclusively beside the
+// file that a link ends at and renamed with MoveFileExW, and a console that takes its
+// messages as UTF-16.
 #include "tools/converte_prom/arquivos.h"
 
 #include <windows.h>
@@ -24,16 +25,11 @@ char causa[TAMANHO_CAUSA_NOMEADA];
 // The longest name a command line can hold, in UTF-16 units, its final 0 included.
 enum { MAXIMO_NOME = 32768 };
 
-static bool fechados[3];
-
 // The output: final is the name that the temporary file becomes or replaces, pastasaida
 // its folder (where a write cut short asks for the room left).
-static FILE *fluxo;
-static int destino;
 static wchar_t final[MAXIMO_NOME];
 static wchar_t pastasaida[MAXIMO_NOME];
 static bool compasta;
-static unsigned long outros;
 // The replaced file's attributes that its replacement takes.
 static DWORD atributosfinal;
 static const DWORD ATRIBUTOS_GUARDADOS = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
@@ -301,16 +297,20 @@ static BOOL WINAPI interrompido(DWORD evento) {
   return TRUE;
 }
 
-void prepara_processo(void) {
+// Makes sure that standard input, output and error are open, so that no file opened later
+// takes their numbers, and arranges that Ctrl+C or a closed console removes the temporary
+// file first. Bit d set: descriptor d was closed, or under Wine is a folder.
+static unsigned prepara_processo(void) {
+  unsigned fechados = 0;
   for (int d = 0; d < 3; d++) {
     intptr_t h = _get_osfhandle(d);
     // Wine opens its current folder on a descriptor that a Unix shell closed, before the
     // program starts: a standard stream that is a folder is such a closed one.
     if (h != -1 && h != -2) {
-      if (identidade_de((HANDLE)h).tipo == PASTA) fechados[d] = true;
+      if (identidade_de((HANDLE)h).tipo == PASTA) fechados |= 1u << d;
       continue;
     }
-    fechados[d] = true;
+    fechados |= 1u << d;
     int nulo = _wopen(L"NUL", d == 0 ? _O_RDONLY : _O_WRONLY);
     if (nulo >= 0 && nulo != d) {
       _dup2(nulo, d);
@@ -319,9 +319,8 @@ void prepara_processo(void) {
   }
   InitializeCriticalSection(&guarda);
   SetConsoleCtrlHandler(interrompido, TRUE);
+  return fechados;
 }
-
-bool padrao_fechado(int descritor) { return descritor >= 0 && descritor < 3 && fechados[descritor]; }
 
 int mesmo_arquivo(FILE *a, FILE *b) {
   int r = compara(identidade_de(handle_de(a)), identidade_de(handle_de(b)));
@@ -334,7 +333,7 @@ static char textoargumentos[3 * MAXIMO_NOME + MAXIMO_NOME];
 static char *argumentos[MAXIMO_NOME / 2 + 2];
 
 extern "C" int wmain(int argc, wchar_t **argv) {
-  prepara_processo();
+  unsigned fechados = prepara_processo();
   if (argc < 0 || argc > MAXIMO_NOME / 2) return 2;
   size_t usado = 0;
   for (int i = 0; i < argc; i++) {
@@ -348,7 +347,7 @@ extern "C" int wmain(int argc, wchar_t **argv) {
     usado += (size_t)feito + 1;
   }
   argumentos[argc] = NULL;
-  return comando(argc, argumentos);
+  return comando(argc, argumentos, fechados);
 }
 
 // --- messages ----------------------------------------------------------------------------
@@ -443,10 +442,6 @@ FILE *abre_entrada(const char *nome) {
   return arquivo;
 }
 
-void fecha_entrada(FILE *arquivo) {
-  if (arquivo != stdin) fclose(arquivo);
-}
-
 // --- the output --------------------------------------------------------------------------
 
 // Where an opened output that is the input's own file leads. Reached as standard output,
@@ -463,11 +458,22 @@ static bool cabe(const wchar_t *nome) {
   return n > 0 && n < MAX_PATH;
 }
 
+// Removes the temporary file, if there is one. False, with causa set, when it stays.
+static bool apaga_temporario(void) {
+  EnterCriticalSection(&guarda);
+  bool apagado = !temporario_existe || DeleteFileW(temporario);
+  DWORD erro = GetLastError();
+  if (apagado) temporario_existe = false;
+  LeaveCriticalSection(&guarda);
+  if (!apagado) causa_sistema(erro, temporario, true);
+  return apagado;
+}
+
 // A new file in the folder of final, made exclusively under a short name of ours
 // ("cvpXXXXX.tmp", no longer than an 8.3 name, so that it fits wherever a short output
 // name does), where a rename can put it in final's place. It takes the folder's
 // permissions, as any file made there.
-static bool cria_temporario(void) {
+static bool cria_temporario(saida *s) {
   size_t pasta = tamanho_da_pasta_larga(final);
   static const wchar_t prefixo[] = L"cvp";
   enum { DIGITOS = 5 };
@@ -514,10 +520,10 @@ static bool cria_temporario(void) {
     return false;
   }
   if (!para_utf8(temporario, temporarioutf8, sizeof temporarioutf8)) temporarioutf8[0] = 0;
-  fluxo = fluxo_de(h, true);
-  if (!fluxo) {
+  s->fluxo = fluxo_de(h, true);
+  if (!s->fluxo) {
     causa_da_gravacao();
-    descarta_saida();
+    apaga_temporario();
     return false;
   }
   return true;
@@ -551,30 +557,29 @@ static void segue_ligacoes(HANDLE h) {
 }
 
 // No file by that name yet: made through a temporary file beside it.
-static int abre_nova(void) {
-  destino = DESTINO_NOVO;
+static int abre_nova(saida *s) {
+  s->destino = DESTINO_NOVO;
   if (!cabe(final)) {
     causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, true);
     return SAIDA_NAO_CRIADA;
   }
-  return cria_temporario() ? SAIDA_ABERTA : SAIDA_NAO_CRIADA;
+  return cria_temporario(s) ? SAIDA_ABERTA : SAIDA_NAO_CRIADA;
 }
 
-int abre_saida(const char *nome, FILE *entrada) {
+int abre_saida(const char *nome, FILE *entrada, saida *s) {
   identidade lida = identidade_de(handle_de(entrada));
-  fluxo = NULL;
   compasta = false;
   temporario[0] = 0;
   temporarioutf8[0] = 0;
+  *s = saida{NULL, DESTINO_NO_LUGAR, 0, false, temporarioutf8};
 
   if (strcmp(nome, "-") == 0) {
-    identidade saida = identidade_de((HANDLE)_get_osfhandle(1));
-    int r = compara(lida, saida);
-    if (r == IGUAIS) return como_entrada(saida, true);
+    identidade padrao = identidade_de((HANDLE)_get_osfhandle(1));
+    int r = compara(lida, padrao);
+    if (r == IGUAIS) return como_entrada(padrao, true);
     if (r == INCERTOS) return SAIDA_INCERTA;
     _setmode(1, _O_BINARY);
-    destino = DESTINO_NO_LUGAR;
-    fluxo = stdout;
+    s->fluxo = stdout;
     return SAIDA_ABERTA;
   }
 
@@ -597,24 +602,23 @@ int abre_saida(const char *nome, FILE *entrada) {
       causa_do_dispositivo(erro);
       return SAIDA_NAO_CRIADA;
     }
-    if (erro == ERROR_FILE_NOT_FOUND || erro == ERROR_PATH_NOT_FOUND) return abre_nova();
+    if (erro == ERROR_FILE_NOT_FOUND || erro == ERROR_PATH_NOT_FOUND) return abre_nova(s);
     causa_da_saida(erro);
     DWORD atributos = GetFileAttributesW(final);
     return atributos != INVALID_FILE_ATTRIBUTES && !(atributos & FILE_ATTRIBUTE_DIRECTORY) ? SAIDA_INTOCAVEL
                                                                                            : SAIDA_NAO_CRIADA;
   }
-  identidade saida = identidade_de(h);
-  int r = compara(lida, saida);
-  if (r != DIFERENTES || saida.tipo == ILEGIVEL) {
+  identidade aberta = identidade_de(h);
+  int r = compara(lida, aberta);
+  if (r != DIFERENTES || aberta.tipo == ILEGIVEL) {
     CloseHandle(h);
-    return r == IGUAIS ? como_entrada(saida, false) : SAIDA_INCERTA;
+    return r == IGUAIS ? como_entrada(aberta, false) : SAIDA_INCERTA;
   }
   // NUL, a console, a pipe, and under Wine a link to a Unix device: written in place,
   // through the handle just checked.
-  if (saida.tipo != ARQUIVO) {
-    destino = DESTINO_NO_LUGAR;
-    fluxo = fluxo_de(h, true);
-    if (!fluxo) {
+  if (aberta.tipo != ARQUIVO) {
+    s->fluxo = fluxo_de(h, true);
+    if (!s->fluxo) {
       causa_da_gravacao();
       return SAIDA_NAO_CRIADA;
     }
@@ -622,68 +626,51 @@ int abre_saida(const char *nome, FILE *entrada) {
   }
   segue_ligacoes(h);
   CloseHandle(h);
-  if (saida.atributos & FILE_ATTRIBUTE_READONLY) {
+  if (aberta.atributos & FILE_ATTRIBUTE_READONLY) {
     causa_windows(ERROR_ACCESS_DENIED, ALVO_SOMENTE_LEITURA, causa, sizeof causa);
     return SAIDA_INTOCAVEL;
   }
-  destino = DESTINO_SUBSTITUIDO;
-  outros = saida.nomes > 1 ? saida.nomes - 1 : 0;
-  atributosfinal = saida.atributos & ATRIBUTOS_GUARDADOS;
-  return cria_temporario() ? SAIDA_ABERTA : SAIDA_INTOCAVEL;
+  s->destino = DESTINO_SUBSTITUIDO;
+  s->outros = aberta.nomes > 1 ? aberta.nomes - 1 : 0;
+  atributosfinal = aberta.atributos & ATRIBUTOS_GUARDADOS;
+  return cria_temporario(s) ? SAIDA_ABERTA : SAIDA_INTOCAVEL;
 }
 
-FILE *fluxo_saida(void) { return fluxo; }
-int destino_saida(void) { return destino; }
-unsigned long outros_nomes(void) { return outros; }
-bool sem_o_grupo(void) { return false; }
-const char *nome_temporario(void) { return temporarioutf8; }
-
-int conclui_saida(void) {
-  if (fluxo == stdout) return CONCLUSAO_FEITA;
-  // A temporary file's bytes on the disk before its name stands for the output: a power cut
-  // after the rename must not leave the name empty or short. An output written in place is
-  // left to the system.
-  if (destino != DESTINO_NO_LUGAR && !FlushFileBuffers(handle_de(fluxo))) {
+int conclui_saida(saida *s) {
+  // The bytes on the disk before the name stands for the output: a power cut after the
+  // rename must not leave the name empty or short.
+  bool substitui = s->destino == DESTINO_SUBSTITUIDO;
+  if (!FlushFileBuffers(handle_de(s->fluxo))) {
     causa_sistema(GetLastError(), NULL, true);
     return CONCLUSAO_FALHOU_GRAVACAO;
   }
-  int r = fclose(fluxo);
-  fluxo = NULL;
+  int r = fclose(s->fluxo);
+  s->fluxo = NULL;
   if (r != 0) {
     causa_da_gravacao();
     return CONCLUSAO_FALHOU_GRAVACAO;
   }
-  if (destino == DESTINO_NO_LUGAR) return CONCLUSAO_FEITA;
   // The replaced file's attributes (hidden, system, archive, not indexed); read-only is
   // refused before. The security descriptor would take ADVAPI32, which the tool does not
   // import: the new file has its folder's, as any file made there.
-  if (destino == DESTINO_SUBSTITUIDO &&
-      !SetFileAttributesW(temporario, atributosfinal ? atributosfinal : FILE_ATTRIBUTE_NORMAL)) {
+  if (substitui && !SetFileAttributesW(temporario, atributosfinal ? atributosfinal : FILE_ATTRIBUTE_NORMAL)) {
     causa_sistema(GetLastError(), NULL, true);
     return CONCLUSAO_FALHOU_TROCA;
   }
   // A new output takes no name that another file took meanwhile.
   EnterCriticalSection(&guarda);
-  BOOL movido =
-      MoveFileExW(temporario, final, destino == DESTINO_SUBSTITUIDO ? MOVEFILE_REPLACE_EXISTING : 0);
+  BOOL movido = MoveFileExW(temporario, final, substitui ? MOVEFILE_REPLACE_EXISTING : 0);
   DWORD erro = GetLastError();
   if (movido) temporario_existe = false;
   LeaveCriticalSection(&guarda);
   if (movido) return CONCLUSAO_FEITA;
-  if (destino == DESTINO_NOVO && (erro == ERROR_ALREADY_EXISTS || erro == ERROR_FILE_EXISTS))
-    return CONCLUSAO_MUDOU;
+  if (!substitui && (erro == ERROR_ALREADY_EXISTS || erro == ERROR_FILE_EXISTS)) return CONCLUSAO_MUDOU;
   causa_da_saida(erro);
   return CONCLUSAO_FALHOU_TROCA;
 }
 
-bool descarta_saida(void) {
-  if (fluxo && fluxo != stdout) fclose(fluxo);
-  fluxo = NULL;
-  EnterCriticalSection(&guarda);
-  bool apagado = !temporario_existe || DeleteFileW(temporario);
-  DWORD erro = GetLastError();
-  if (apagado) temporario_existe = false;
-  LeaveCriticalSection(&guarda);
-  if (!apagado) causa_sistema(erro, temporario, true);
-  return apagado;
+bool descarta_saida(saida *s) {
+  if (s->fluxo) fclose(s->fluxo);
+  s->fluxo = NULL;
+  return apaga_temporario();
 }

@@ -1,7 +1,8 @@
 // converte_prom: converts a PROM hex file into the bytes that the send writes to
 // "lista.bin", makes a PROM hex file from raw bytes, or checks that a file is well formed.
-// "-" stands for standard input/output. This is the command: its arguments, its messages
-// and its flow; the files, the standard streams and the console are arquivos.h's.
+// "-" stands for standard input/output. This is the command: its arguments, its messages,
+// its flow and the standard streams against the files; what only a platform can do (the
+// files, their identity, the console) is arquivos.h's.
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -148,6 +149,10 @@ static FILE *abre(const char *argumento) {
   return vazio(argumento) ? NULL : abre_entrada(argumento);
 }
 
+static void fecha_entrada(FILE *arquivo) {
+  if (arquivo != stdin) fclose(arquivo);
+}
+
 static void nao_abriu(const char *nome, const char *porque) {
   mensagem(stderr, "converte_prom: não foi possível abrir %s: %s\n", nome, porque);
 }
@@ -155,6 +160,14 @@ static void nao_abriu(const char *nome, const char *porque) {
 // --- the standard streams against the files ----------------------------------------------
 
 static const char *const PADROES[] = {"a entrada padrão", "a saída padrão", "a saída de erros"};
+
+// The standard streams closed when the process started (bit d for descriptor d), as the
+// entry point found them.
+static unsigned fechados;
+
+static bool padrao_fechado(int descritor) {
+  return descritor >= 0 && descritor < 3 && (fechados >> descritor & 1);
+}
 
 static FILE *padrao(int descritor) { return descritor == 0 ? stdin : descritor == 1 ? stdout : stderr; }
 
@@ -422,24 +435,44 @@ static void recusa_saida(int motivo, const char *nomeentrada, const char *nomesa
 
 // An opened output that is the stand-in of a closed standard stream, or a conversion whose
 // standard output is the input's own file (where no message may go), goes no further.
-static int confere_saida(FILE *entrada, int *fechado) {
-  *fechado = fechado_em(fluxo_saida());
+static int confere_saida(FILE *entrada, const saida *s, int *fechado) {
+  *fechado = fechado_em(s->fluxo);
   if (*fechado >= 0) return SAIDA_FECHADA;
   int onde = padrao_sobre(entrada);
   if (onde == NA_SAIDA) return SAIDA_PADRAO_E_ENTRADA;
   return onde == NA_SAIDA_INCERTA ? (int)SAIDA_PADRAO_INCERTA : (int)SAIDA_ABERTA;
 }
 
+// An output written in place is closed here, unless it is standard output, which is checked
+// at the end; a temporary file is arquivos.h's to put in place or remove. A failed close is
+// a failed write.
+static int conclui(saida *s) {
+  if (s->destino != DESTINO_NO_LUGAR) return conclui_saida(s);
+  if (s->fluxo == stdout) return CONCLUSAO_FEITA;
+  int r = fclose(s->fluxo);
+  s->fluxo = NULL;
+  if (r == 0) return CONCLUSAO_FEITA;
+  causa_da_gravacao();
+  return CONCLUSAO_FALHOU_GRAVACAO;
+}
+
+static bool descarta(saida *s) {
+  if (s->destino != DESTINO_NO_LUGAR) return descarta_saida(s);
+  if (s->fluxo && s->fluxo != stdout) fclose(s->fluxo);
+  s->fluxo = NULL;
+  return true;
+}
+
 // After a failure: the temporary file goes, and the user learns what became of the output.
-static void desfaz(const char *nomesaida, bool conta) {
-  if (!descarta_saida()) {
+static void desfaz(saida *s, const char *nomesaida, bool conta) {
+  if (!descarta(s)) {
     mensagem(stderr,
              "converte_prom: não foi possível apagar o arquivo temporário \"%s\": %s; apague-o à mão\n",
-             nome_temporario(), causa);
+             s->temporario, causa);
     return;
   }
-  if (!conta || destino_saida() == DESTINO_NO_LUGAR) return;
-  if (destino_saida() == DESTINO_SUBSTITUIDO)
+  if (!conta || s->destino == DESTINO_NO_LUGAR) return;
+  if (s->destino == DESTINO_SUBSTITUIDO)
     mensagem(stderr, "converte_prom: %s não foi alterado\n", nomesaida);
   else
     mensagem(stderr, "converte_prom: %s não foi criado\n", nomesaida);
@@ -447,9 +480,9 @@ static void desfaz(const char *nomesaida, bool conta) {
 
 // A replaced file's other names keep its old bytes: a rename gives the name a new file.
 // A group that this user may not give a file leaves the new one without the group's access.
-static void diz_o_que_mudou(const char *nomesaida) {
-  if (destino_saida() != DESTINO_SUBSTITUIDO) return;
-  unsigned long outros = outros_nomes();
+static void diz_o_que_mudou(const saida *s, const char *nomesaida) {
+  if (s->destino != DESTINO_SUBSTITUIDO) return;
+  unsigned long outros = s->outros;
   if (outros == 1)
     mensagem(stderr,
              "converte_prom: %s foi substituído por um arquivo novo; o outro nome (link físico) do "
@@ -460,21 +493,21 @@ static void diz_o_que_mudou(const char *nomesaida) {
              "converte_prom: %s foi substituído por um arquivo novo; os outros %lu nomes (links "
              "físicos) do arquivo antigo continuam com o conteúdo antigo\n",
              nomesaida, outros);
-  if (sem_o_grupo())
+  if (s->semogrupo)
     mensagem(stderr,
              "converte_prom: %s ficou com o seu grupo, e não com o do arquivo antigo, ao qual você não "
              "pertence; por isso o grupo não tem nenhuma permissão no arquivo novo\n",
              nomesaida);
 }
 
-// How a conversion ended: stopped by a read or a write, or put in place by conclui_saida.
+// How a conversion ended: stopped by a read or a write, or as conclui closed the output.
 enum { FIM_ERRO_LEITURA = 100, FIM_ERRO_GRAVACAO };
 
 // Says how the conversion ended and what became of the output; the exit code.
-static int termina(int fim, const char *argentrada, const char *argsaida, const char *nomesaida) {
+static int termina(int fim, saida *s, const char *argentrada, const char *argsaida, const char *nomesaida) {
   switch (fim) {
     case CONCLUSAO_FEITA:
-      diz_o_que_mudou(nomesaida);
+      diz_o_que_mudou(s, nomesaida);
       return 0;
     case CONCLUSAO_NAO_DURAVEL:
       mensagem(stderr,
@@ -490,14 +523,14 @@ static int termina(int fim, const char *argentrada, const char *argsaida, const 
       mensagem(stderr, "converte_prom: erro ao gravar %s: %s\n", ao_gravar(argsaida), causa);
       break;
     case CONCLUSAO_FALHOU_TROCA:
-      if (destino_saida() == DESTINO_SUBSTITUIDO)
+      if (s->destino == DESTINO_SUBSTITUIDO)
         mensagem(stderr, "converte_prom: não foi possível substituir %s: %s; nada foi alterado\n", nomesaida,
                  causa);
       else
         mensagem(stderr, "converte_prom: não foi possível criar %s: %s\n", nomesaida, causa);
       break;
     case CONCLUSAO_MUDOU:
-      if (destino_saida() == DESTINO_SUBSTITUIDO)
+      if (s->destino == DESTINO_SUBSTITUIDO)
         mensagem(stderr,
                  "converte_prom: %s foi trocado por outro arquivo durante a conversão; nada foi "
                  "alterado\n",
@@ -507,43 +540,38 @@ static int termina(int fim, const char *argentrada, const char *argsaida, const 
                  nomesaida);
       break;
   }
-  desfaz(nomesaida, fim == FIM_ERRO_LEITURA || fim == FIM_ERRO_GRAVACAO || fim == CONCLUSAO_FALHOU_GRAVACAO);
+  desfaz(s, nomesaida,
+         fim == FIM_ERRO_LEITURA || fim == FIM_ERRO_GRAVACAO || fim == CONCLUSAO_FALHOU_GRAVACAO);
   return 1;
 }
 
+// The direction of a conversion: converte_arquivo, or converte_para_hex.
+typedef void conversao(FILE *arq1, FILE *arq2);
+
 // Converts the opened input into the opened output and writes out what the stream still
-// holds (fclose alone would not do on every runtime: msvcrt's returns 0 after a flush that
-// failed). The conversion stops at its first failure, so the cause is that failure's.
-static int converte_aberta(FILE *arq1, FILE *arq2, bool parahex) {
+// holds; the cause is read at once from the call that failed.
+static int converte_aberta(FILE *arq1, FILE *arq2, conversao *direcao) {
   setvbuf(arq1, bufentrada, _IOFBF, sizeof bufentrada);
   setvbuf(arq2, bufsaida, _IOFBF, sizeof bufsaida);
-  limpa_erros();
-  if (parahex)
-    converte_para_hex(arq1, arq2);
-  else
-    converte_arquivo(arq1, arq2);
   int fim = CONCLUSAO_FEITA;
-  if (ferror(arq1)) {
-    causa_da_leitura();
-    fim = FIM_ERRO_LEITURA;
-  } else if (ferror(arq2)) {
-    causa_da_gravacao();
-    fim = FIM_ERRO_GRAVACAO;
-  } else {
-    limpa_erros();
-    if (fflush(arq2) != 0 || ferror(arq2)) {
+  switch (converte_fluxos(direcao, arq1, arq2)) {
+    case CONVERSAO_FALHOU_LEITURA:
+      causa_da_leitura();
+      fim = FIM_ERRO_LEITURA;
+      break;
+    case CONVERSAO_FALHOU_GRAVACAO:
       causa_da_gravacao();
       fim = FIM_ERRO_GRAVACAO;
-    }
+      break;
   }
   fecha_entrada(arq1);
   return fim;
 }
 
 // Opens the input, checks it against the standard streams, opens the output against the
-// input, converts, then puts the output in place or discards it. parahex chooses the
-// direction: raw bytes into a PROM hex file instead of the other way.
-static int converte(const char *argentrada, const char *argsaida, bool parahex) {
+// input, converts in the direction given (converte_arquivo, or converte_para_hex for raw
+// bytes into a PROM hex file), then puts the output in place or discards it.
+static int converte(const char *argentrada, const char *argsaida, conversao *direcao) {
   const char *nomeentrada = cita(argentrada, "entrada padrão", citadaentrada);
   const char *nomesaida = cita(argsaida, "saída padrão", citadasaida);
 
@@ -562,24 +590,25 @@ static int converte(const char *argentrada, const char *argsaida, bool parahex) 
   }
 
   limpa_erros();
-  int aberta = vazio(argsaida) ? SAIDA_NAO_CRIADA : abre_saida(argsaida, arq1);
-  if (aberta == SAIDA_ABERTA) aberta = confere_saida(arq1, &fechado);
+  saida s = {NULL, DESTINO_NO_LUGAR, 0, false, ""};
+  int aberta = vazio(argsaida) ? SAIDA_NAO_CRIADA : abre_saida(argsaida, arq1, &s);
+  if (aberta == SAIDA_ABERTA) aberta = confere_saida(arq1, &s, &fechado);
   if (aberta != SAIDA_ABERTA) {
     if (aberta == SAIDA_FECHADA)
       diz_fechado(fechado, true);
     else
       recusa_saida(aberta, nomeentrada, nomesaida, !e_padrao(argentrada) && !e_padrao(argsaida));
-    if (aberta >= SAIDA_FECHADA) descarta_saida();
+    if (aberta >= SAIDA_FECHADA) descarta(&s);
     fecha_entrada(arq1);
     return 1;
   }
 
-  int fim = converte_aberta(arq1, fluxo_saida(), parahex);
+  int fim = converte_aberta(arq1, s.fluxo, direcao);
   if (fim == CONCLUSAO_FEITA) {
     limpa_erros();
-    fim = conclui_saida();
+    fim = conclui(&s);
   }
-  return termina(fim, argentrada, argsaida, nomesaida);
+  return termina(fim, &s, argentrada, argsaida, nomesaida);
 }
 
 // --- the command line ------------------------------------------------------------------
@@ -631,7 +660,8 @@ static int fora_do_lugar(const char *opcao) {
   return errado("a opção %s só vale como primeiro argumento", opcao);
 }
 
-int comando(int argc, char **argv) {
+int comando(int argc, char **argv, unsigned fechadosnoinicio) {
+  fechados = fechadosnoinicio;
   int modo = CONVERTER, primeiro = 1;
   if (argc > 1 && e_opcao(argv[1]) && strcmp(argv[1], "--") != 0) {
     modo = modo_de(argv[1]);
@@ -673,6 +703,6 @@ int comando(int argc, char **argv) {
       if (quantos == 0) return errado("faltam ENTRADA e SAÍDA");
       if (quantos == 1) return errado("falta SAÍDA");
       if (quantos > 2) return errado("argumentos demais");
-      return converte(nomes[0], nomes[1], modo == PARA_HEX);
+      return converte(nomes[0], nomes[1], modo == PARA_HEX ? converte_para_hex : converte_arquivo);
   }
 }
