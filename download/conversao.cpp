@@ -83,7 +83,8 @@ static bool e_digito(int c) {
 
 // The byte that the conversion writes for the pair alto, baixo.
 static unsigned char valor_do_par(int alto, int baixo) {
-  return (unsigned char)(16u * (unsigned char)digitos[(unsigned char)alto] + (unsigned char)digitos[(unsigned char)baixo]);
+  return (unsigned char)(16u * (unsigned char)digitos[(unsigned char)alto] +
+                         (unsigned char)digitos[(unsigned char)baixo]);
 }
 
 int verifica_formato(FILE *arq, unsigned long long *posicao, int *valor, unsigned long *crc) {

@@ -12,10 +12,10 @@
 
 // What Windows makes of the last part of a name (no folder part; one final ':' allowed).
 enum {
-  NOME_DE_ARQUIVO,              // a file of the folder
-  NOME_DE_DISPOSITIVO,          // exactly a device, perhaps with trailing spaces, dots or ':'
-  NOME_TOMADO_POR_DISPOSITIVO   // a device name before the first dot, more after it: the
-                                // device is opened, not the file of that name
+  NOME_DE_ARQUIVO,             // a file of the folder
+  NOME_DE_DISPOSITIVO,         // exactly a device, perhaps with trailing spaces, dots or ':'
+  NOME_TOMADO_POR_DISPOSITIVO  // a device name before the first dot, more after it: the
+                               // device is opened, not the file of that name
 };
 int classe_do_nome(const uint16_t *nome, size_t tamanho);
 

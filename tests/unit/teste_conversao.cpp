@@ -330,7 +330,8 @@ TEST(VerificaFormato, SoOsDigitosPassam) {
     unsigned long long posicao;
     int valor;
     unsigned long crc;
-    EXPECT_EQ(verifica_formato(f, &posicao, &valor, &crc), digito ? FORMATO_CORRETO : FORMATO_BYTE_INVALIDO) << c;
+    EXPECT_EQ(verifica_formato(f, &posicao, &valor, &crc), digito ? FORMATO_CORRETO : FORMATO_BYTE_INVALIDO)
+        << c;
     fclose(f);
   }
 }

@@ -10,7 +10,9 @@
 
 namespace {
 
-std::vector<uint16_t> unidades(const std::u16string &nome) { return std::vector<uint16_t>(nome.begin(), nome.end()); }
+std::vector<uint16_t> unidades(const std::u16string &nome) {
+  return std::vector<uint16_t>(nome.begin(), nome.end());
+}
 
 int classe(const std::u16string &nome) {
   std::vector<uint16_t> u = unidades(nome);
