@@ -120,19 +120,17 @@ static const char *cita(const char *argumento, const char *padrao, char *citado)
 }
 
 // The same name after "em" and after "gravar": "em \"a.hex\"" but "na entrada padrão",
-// "gravar \"b.bin\"" but "gravar a saída padrão".
-static char lidaem[TAMANHO_CITADO + 8], gravada[TAMANHO_CITADO + 8];
+// "gravar \"b.bin\"" but "gravar a saída padrão". nome is the name as cita gives it.
+static char lidaem[TAMANHO_CITADO + 8];
 
-static const char *em(const char *argumento) {
+static const char *em(const char *argumento, const char *nome) {
   if (e_padrao(argumento)) return "na entrada padrão";
-  snprintf(lidaem, sizeof lidaem, "em \"%s\"", argumento);
+  snprintf(lidaem, sizeof lidaem, "em %s", nome);
   return lidaem;
 }
 
-static const char *ao_gravar(const char *argumento) {
-  if (e_padrao(argumento)) return "a saída padrão";
-  snprintf(gravada, sizeof gravada, "\"%s\"", argumento);
-  return gravada;
+static const char *ao_gravar(const char *argumento, const char *nome) {
+  return e_padrao(argumento) ? "a saída padrão" : nome;
 }
 
 // An empty name names no file on any system: said as such rather than in whatever code the
@@ -285,8 +283,8 @@ static bool verifica_arquivo(const char *argumento, FILE *arq) {
                nome, posicao);
       return false;
     default:
-      mensagem(stderr, "converte_prom: erro de leitura %s após %llu bytes: %s\n", em(argumento), posicao,
-               causa);
+      mensagem(stderr, "converte_prom: erro de leitura %s após %llu bytes: %s\n", em(argumento, nome),
+               posicao, causa);
       return false;
   }
 }
@@ -504,7 +502,8 @@ static void diz_o_que_mudou(const saida *s, const char *nomesaida) {
 enum { FIM_ERRO_LEITURA = 100, FIM_ERRO_GRAVACAO };
 
 // Says how the conversion ended and what became of the output; the exit code.
-static int termina(int fim, saida *s, const char *argentrada, const char *argsaida, const char *nomesaida) {
+static int termina(int fim, saida *s, const char *argentrada, const char *argsaida, const char *nomeentrada,
+                   const char *nomesaida) {
   switch (fim) {
     case CONCLUSAO_FEITA:
       diz_o_que_mudou(s, nomesaida);
@@ -516,11 +515,11 @@ static int termina(int fim, saida *s, const char *argentrada, const char *argsai
                nomesaida, causa);
       return 1;
     case FIM_ERRO_LEITURA:
-      mensagem(stderr, "converte_prom: erro de leitura %s: %s\n", em(argentrada), causa);
+      mensagem(stderr, "converte_prom: erro de leitura %s: %s\n", em(argentrada, nomeentrada), causa);
       break;
     case FIM_ERRO_GRAVACAO:
     case CONCLUSAO_FALHOU_GRAVACAO:
-      mensagem(stderr, "converte_prom: erro ao gravar %s: %s\n", ao_gravar(argsaida), causa);
+      mensagem(stderr, "converte_prom: erro ao gravar %s: %s\n", ao_gravar(argsaida, nomesaida), causa);
       break;
     case CONCLUSAO_FALHOU_TROCA:
       if (s->destino == DESTINO_SUBSTITUIDO)
@@ -608,7 +607,7 @@ static int converte(const char *argentrada, const char *argsaida, conversao *dir
     limpa_erros();
     fim = conclui(&s);
   }
-  return termina(fim, &s, argentrada, argsaida, nomesaida);
+  return termina(fim, &s, argentrada, argsaida, nomeentrada, nomesaida);
 }
 
 // --- the command line ------------------------------------------------------------------
