@@ -89,10 +89,9 @@ std::string em_hexadecimal(const std::string &bytes) {
   return r;
 }
 
-void confere_erro(programa &p, const std::string &texto) {
-  caixa c = espera_caixa(p);
+// All of an error box but its text, then its dismissal.
+static void confere_e_fecha(programa &p, const caixa &c) {
   VERIFICA_IGUAL(c.titulo, "Erro");
-  VERIFICA_IGUAL(c.texto, texto);
   VERIFICA_IGUAL((long long)c.botoes.size(), 1LL);
   VERIFICA_IGUAL(c.botoes[0], "OK");
   VERIFICA(!c.icone);
@@ -102,6 +101,12 @@ void confere_erro(programa &p, const std::string &texto) {
   sincroniza(p);
   VERIFICA(habilitada(p.dialogo));
   VERIFICA(caixas_abertas(p.pi.dwProcessId).empty());
+}
+
+void confere_erro(programa &p, const std::string &texto) {
+  caixa c = espera_caixa(p);
+  VERIFICA_IGUAL(c.texto, texto);
+  confere_e_fecha(p, c);
 }
 
 static std::wstring largo_de_1252(const std::string &texto) {
@@ -119,14 +124,7 @@ void confere_erro_largo(programa &p, const char *texto, const std::wstring &nome
   }
   caixa c = espera_caixa(p);
   VERIFICA_IGUAL(legivel_largo(c.texto_largo), legivel_largo(esperado));
-  VERIFICA_IGUAL(c.titulo, "Erro");
-  VERIFICA_IGUAL((long long)c.botoes.size(), 1LL);
-  VERIFICA(!c.icone);
-  VERIFICA(c.dono == p.dialogo);
-  VERIFICA(!habilitada(p.dialogo));
-  fecha_caixa(c);
-  sincroniza(p);
-  VERIFICA(habilitada(p.dialogo));
+  confere_e_fecha(p, c);
 }
 
 std::wstring caminho_final_largo(const std::string &nome) {

@@ -77,6 +77,22 @@ CASO(disco_cheio_no_meio_converte) {
   }
 }
 
+// Runs the ROTEIRO roteiro of a second driver inside the namespace, in the tmpfs, which holds
+// what para_cheio held (sem_espaco: with no room at all); it must pass, and the tmpfs then
+// hold exactly the names deixados.
+static void envio_no_disco_cheio(const char *roteiro, const char *deixados, bool sem_espaco) {
+  const std::string driver = "\"$WINE\" '" + caminho_unix(pasta_programas()) + "/driver_e2e.exe'";
+  long long codigo;
+  std::string conteudo, registro;
+  no_disco_quase_cheio(
+      "cd cheio && " + driver + " " + roteiro + " '" + pasta_programas() + "' >../dentro.log 2>&1", &codigo,
+      &conteudo, sem_espaco);
+  le_arquivo("dentro.log", &registro);
+  anota("o driver de dentro:\n%s", registro.c_str());
+  VERIFICA_IGUAL(codigo, 0LL);
+  VERIFICA_IGUAL(conteudo, deixados);
+}
+
 // The send, with the working directory on the nearly full tmpfs and an earlier lista.bin
 // there: the box says why, the incomplete file is removed, the loader is not started; a
 // long file fails in the middle, a short one (less than one stream buffer) only in the
@@ -88,16 +104,7 @@ CASO(disco_cheio_no_meio_envio) {
   escreve_arquivo("para_cheio\\curto.hex", std::string(100000, '7'));
   escreve_arquivo("para_cheio\\lista.bin", "antigo");
   instala_programa("carregador_teste.exe", "para_cheio\\lanvero.exe");
-  const std::string driver = "\"$WINE\" '" + caminho_unix(pasta_programas()) + "/driver_e2e.exe'";
-  long long codigo;
-  std::string conteudo, registro;
-  no_disco_quase_cheio(
-      "cd cheio && " + driver + " disco_cheio_no_meio_dentro '" + pasta_programas() + "' >../dentro.log 2>&1",
-      &codigo, &conteudo);
-  le_arquivo("dentro.log", &registro);
-  anota("o driver de dentro:\n%s", registro.c_str());
-  VERIFICA_IGUAL(codigo, 0LL);
-  VERIFICA_IGUAL(conteudo, "a.hex\ncurto.hex\nenche\nlanvero.exe\n");
+  envio_no_disco_cheio("disco_cheio_no_meio_dentro", "a.hex\ncurto.hex\nenche\nlanvero.exe\n", false);
 }
 
 // Run by disco_cheio_no_meio_envio in the namespace, in the tmpfs: not a test of its own.
@@ -118,22 +125,12 @@ ROTEIRO(disco_cheio_no_meio_dentro) {
 
 // The send on a disk with no room at all and no lista.bin yet: the new lista.bin opens but
 // cannot even be emptied. The box says so and that the empty file was removed; none is left
-// behind, and the loader is not started. Worked inside the namespace by
-// disco_cheio_sem_espaco_dentro.
+// behind, and the loader is not started (disco_cheio_sem_espaco_dentro, in the namespace).
 CASO(disco_cheio_sem_espaco_envio) {
   VERIFICA(CreateDirectoryA("para_cheio", NULL));
   escreve_arquivo("para_cheio\\a.hex", "0aFf");
   instala_programa("carregador_teste.exe", "para_cheio\\lanvero.exe");
-  const std::string driver = "\"$WINE\" '" + caminho_unix(pasta_programas()) + "/driver_e2e.exe'";
-  long long codigo;
-  std::string conteudo, registro;
-  no_disco_quase_cheio("cd cheio && " + driver + " disco_cheio_sem_espaco_dentro '" + pasta_programas() +
-                           "' >../dentro.log 2>&1",
-                       &codigo, &conteudo, true);
-  le_arquivo("dentro.log", &registro);
-  anota("o driver de dentro:\n%s", registro.c_str());
-  VERIFICA_IGUAL(codigo, 0LL);
-  VERIFICA_IGUAL(conteudo, "a.hex\nenche\nlanvero.exe\n");
+  envio_no_disco_cheio("disco_cheio_sem_espaco_dentro", "a.hex\nenche\nlanvero.exe\n", true);
 }
 
 // Run by disco_cheio_sem_espaco_envio in the namespace, in the tmpfs: not a test of its own.
