@@ -255,11 +255,11 @@ static int que_lista(HANDLE h, const BY_HANDLE_FILE_INFORMATION *info, wchar_t *
   return info->nNumberOfLinks > 1 ? LISTA_COM_OUTROS_NOMES : LISTA_PROPRIA;
 }
 
-static void conta_lista_nao_cria(HWND janela_dialogo, const char *causa) {
+static void conta_lista_nao_cria(HWND janela_dialogo, const char *causa, bool sobrou = false) {
   char texto[TAMANHO_TEXTO];
   snprintf(texto, sizeof texto,
            "Não foi possível criar o arquivo lista.bin: %s. Nada foi enviado para a placa.", causa);
-  mostra_erro(janela_dialogo, texto);
+  mostra_recusa(janela_dialogo, texto, sobrou);
 }
 
 // A configuration that was not written whole must never reach the board: a failed read or
@@ -379,11 +379,8 @@ static FILE *abre_lista(HWND janela_dialogo, HANDLE prom, const BY_HANDLE_FILE_I
     return NULL;
   }
   if (lista.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) {
-    char texto[TAMANHO_TEXTO];
     causa_windows(ERROR_ACCESS_DENIED, ALVO_ARQUIVO, causa, sizeof causa);
-    snprintf(texto, sizeof texto,
-             "Não foi possível criar o arquivo lista.bin: %s. Nada foi enviado para a placa.", causa);
-    mostra_recusa(janela_dialogo, texto, !fecha_recusada(h, criada, apagar));
+    conta_lista_nao_cria(janela_dialogo, causa, !fecha_recusada(h, criada, apagar));
     return NULL;
   }
   // A twin left from another time would reach a loader that opens "LISTA.BIN" instead.
