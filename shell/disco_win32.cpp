@@ -10,6 +10,11 @@ bool handle_de_disco(HANDLE h, BY_HANDLE_FILE_INFORMATION *info) {
   return GetFileInformationByHandle(h, info) && !(info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool mesma_identidade(const BY_HANDLE_FILE_INFORMATION *a, const BY_HANDLE_FILE_INFORMATION *b) {
+  return a->dwVolumeSerialNumber == b->dwVolumeSerialNumber && a->nFileIndexHigh == b->nFileIndexHigh &&
+         a->nFileIndexLow == b->nFileIndexLow;
+}
+
 bool e_arquivo_de_disco(FILE *arq) {
   BY_HANDLE_FILE_INFORMATION info;
   return handle_de_disco((HANDLE)_get_osfhandle(_fileno(arq)), &info);

@@ -12,4 +12,8 @@
 // identity and attributes), for the caller's own checks. False when either cannot be asked.
 bool handle_de_disco(HANDLE h, BY_HANDLE_FILE_INFORMATION *info);
 
+// True when a and b, as GetFileInformationByHandle tells them, are one file: the same volume
+// serial number and file index. Names are never compared; a link is the file it leads to.
+bool mesma_identidade(const BY_HANDLE_FILE_INFORMATION *a, const BY_HANDLE_FILE_INFORMATION *b);
+
 #endif

@@ -43,3 +43,10 @@ bool nome_de_arquivo_da_pasta(const uint16_t *nome, size_t tamanho) {
   }
   return classe_do_nome(nome, tamanho) == NOME_DE_ARQUIVO;
 }
+
+bool iguais_sem_caixa(const uint16_t *a, size_t tamanhoa, const uint16_t *b, size_t tamanhob) {
+  if (tamanhoa != tamanhob) return false;
+  for (size_t k = 0; k < tamanhoa; k++)
+    if (maiuscula(a[k]) != maiuscula(b[k])) return false;
+  return true;
+}

@@ -24,4 +24,10 @@ int classe_do_nome(const uint16_t *nome, size_t tamanho);
 // a device name by classe_do_nome.
 bool nome_de_arquivo_da_pasta(const uint16_t *nome, size_t tamanho);
 
+// True when the two names are the same but for the case of the letters A to Z: what every
+// Windows file system folds alike, whatever its language. Another difference (an accented
+// letter in another case) counts as a difference, so that a name is never taken for
+// another one on a guess.
+bool iguais_sem_caixa(const uint16_t *a, size_t tamanhoa, const uint16_t *b, size_t tamanhob);
+
 #endif

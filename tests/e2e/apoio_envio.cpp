@@ -89,10 +89,9 @@ std::string em_hexadecimal(const std::string &bytes) {
   return r;
 }
 
-void confere_erro(programa &p, const std::string &texto) {
-  caixa c = espera_caixa(p);
+// All of an error box but its text, then its dismissal.
+static void confere_e_fecha(programa &p, const caixa &c) {
   VERIFICA_IGUAL(c.titulo, "Erro");
-  VERIFICA_IGUAL(c.texto, texto);
   VERIFICA_IGUAL((long long)c.botoes.size(), 1LL);
   VERIFICA_IGUAL(c.botoes[0], "OK");
   VERIFICA(!c.icone);
@@ -102,6 +101,49 @@ void confere_erro(programa &p, const std::string &texto) {
   sincroniza(p);
   VERIFICA(habilitada(p.dialogo));
   VERIFICA(caixas_abertas(p.pi.dwProcessId).empty());
+}
+
+void confere_erro(programa &p, const std::string &texto) {
+  caixa c = espera_caixa(p);
+  VERIFICA_IGUAL(c.texto, texto);
+  confere_e_fecha(p, c);
+}
+
+static std::wstring largo_de_1252(const std::string &texto) {
+  std::vector<wchar_t> largo(texto.size() + 1);
+  int n = MultiByteToWideChar(1252, 0, texto.c_str(), (int)texto.size() + 1, largo.data(), (int)largo.size());
+  if (n <= 0) FALHA("não consegui converter \"%s\" para UTF-16", texto.c_str());
+  return largo.data();
+}
+
+void confere_erro_largo(programa &p, const char *texto, const std::wstring &nome) {
+  std::wstring esperado = largo_de_1252(texto);
+  for (size_t onde = esperado.find(L"%s"); onde != std::wstring::npos; onde = esperado.find(L"%s", onde)) {
+    esperado.replace(onde, 2, nome);
+    onde += nome.size();
+  }
+  caixa c = espera_caixa(p);
+  VERIFICA_IGUAL(legivel_largo(c.texto_largo), legivel_largo(esperado));
+  confere_e_fecha(p, c);
+}
+
+std::wstring caminho_final_largo(const std::string &nome) {
+  typedef DWORD(WINAPI * caminho_final_de)(HANDLE, LPWSTR, DWORD, DWORD);
+  caminho_final_de funcao =
+      (caminho_final_de)(void *)GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleW");
+  if (!funcao) FALHA("este Windows não tem GetFinalPathNameByHandleW");
+  HANDLE h =
+      CreateFileA(nome.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  NULL, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+  if (h == INVALID_HANDLE_VALUE) FALHA("não consegui abrir %s", nome.c_str());
+  static wchar_t caminho[32768];
+  DWORD n = funcao(h, caminho, 32768, 0);
+  CloseHandle(h);
+  if (n == 0 || n >= 32768) FALHA("GetFinalPathNameByHandleW falhou em %s", nome.c_str());
+  std::wstring r = caminho;
+  if (r.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\" + r.substr(7);
+  if (r.compare(0, 4, L"\\\\?\\") == 0) return r.substr(4);
+  return r;
 }
 
 int inicios(void) {

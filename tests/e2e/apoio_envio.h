@@ -33,6 +33,14 @@ std::string em_hexadecimal(const std::string &bytes);
 // An error box of the program: caption "Erro", exactly texto, one OK and no icon, owned by
 // the dialog, which is disabled while it shows and usable again once it is dismissed.
 void confere_erro(programa &p, const std::string &texto);
+// The same for a box that names a file by a UTF-16 name, read as the box holds it: texto in
+// Windows-1252, each "%s" of it standing for nome.
+void confere_erro_largo(programa &p, const char *texto, const std::wstring &nome);
+
+// The whole path of the file that nome leads to, after every link, as a person writes it
+// (GetFinalPathNameByHandleW, without "\\?\"): what the program shows of a file that a link
+// leads to.
+std::wstring caminho_final_largo(const std::string &nome);
 
 int inicios(void);                      // starts of the test loader recorded so far
 int carregadores_rodando(programa &p);  // loaders p started that still run

@@ -3,7 +3,9 @@
 // the bytes of lista.bin as it found them; it then stays running while a file "segura"
 // beside it exists, a minute at most. Each start appends one line to carregador_vezes.txt,
 // written last, so that a case that sees n lines knows the n-th start recorded everything.
-// Two more ways, for a lista.bin still in use, each asked for by a file beside it:
+// Three more ways, for a lista.bin still in use, each asked for by a file beside it:
+//   "espera": a loader slow to start, which waits as many milliseconds as the file says
+//   (10 s at most) before it opens lista.bin;
 //   "devagar": lista.bin is read as a loader that programs the board does, one stream open
 //   all along: its first 4 bytes, then carregador_leu_4.txt, then a wait while a file
 //   "segura_leitura" exists (20 s at most), then the rest;
@@ -39,6 +41,15 @@ enum { COPIA_MAXIMA = 64 << 20 };
 // lista.bin from the working directory, as the real loader takes it; without it the record
 // is carregador_sem_lista.txt instead, and past 64 MB carregador_lista_longa.txt is added.
 static void copia_lista(void) {
+  char espera[MAX_PATH];
+  caminho("espera", espera);
+  FILE *e = fopen(espera, "rb");
+  if (e) {
+    int ms = 0;
+    if (fscanf(e, "%d", &ms) != 1) ms = 0;
+    fclose(e);
+    Sleep(ms < 0 ? 0 : ms > 10000 ? 10000 : (DWORD)ms);
+  }
   char copia[MAX_PATH];
   caminho("carregador_lista.bin", copia);
   DeleteFileA(copia);

@@ -8,6 +8,8 @@ source "$(dirname "$0")/wine.sh" "$arq" "$estado"
 export DISPLAY=":$(cat "$estado/display")"
 
 trabalho="$estado/casos/$caso"
+# A case that failed may have left a file immutable (envio_carregador_protegido_contra_gravacao).
+[ -d "$trabalho" ] && { chattr -R -i "$trabalho" >/dev/null 2>&1 || true; }
 rm -rf "$trabalho" && mkdir -p "$trabalho" && cd "$trabalho" || exit 1
 # The driver's output goes to a file: programs that Wine leaves running must not hold
 # the test runner's pipes.

@@ -23,7 +23,9 @@ CASO(causa_arquivo_em_uso) {
   seleciona(p, "a.hex");
   const arquivo_preso casos[] = {
       {"a.hex", com_nome(NAO_ABRE, "a.hex", CAUSA_EM_USO), "antigo"},
-      {"lanvero.exe", com_nome(NAO_INICIA, CAUSA_EM_USO), "\x0A\xFF"},
+      // Held so, lanvero.exe cannot be opened for writing, as a running loader cannot: the
+      // send takes it for one and writes nothing.
+      {"lanvero.exe", CARREGADOR_DA_PASTA, "antigo"},
   };
   for (const arquivo_preso &c : casos) {
     anota("%s", c.nome);

@@ -1,8 +1,9 @@
 // End-to-end cases of a disk that fills in the middle of a write, in both programs: a write
 // that the system cuts short, which Wine's msvcrt reports with no code of its own, says "o
-// disco está cheio". The disk is a small tmpfs in a mount namespace of its own (unshare -m,
-// as root), where Wine runs with a wineserver of its own, since the server is what opens
-// the files; without such a namespace the cases say why and check nothing else.
+// disco está cheio"; and of a disk with no room at all, where a new lista.bin can be made
+// but not emptied, and is removed again. The disk is a small tmpfs in a mount namespace of its own (unshare
+// -m, as root), where Wine runs with a wineserver of its own, since the server is what opens the files;
+// without such a namespace the cases say why and check nothing else.
 #include <windows.h>
 
 #include <stdio.h>
@@ -18,17 +19,19 @@
 
 // Runs comando, a Unix shell's, through disco_cheio.sh (beside the driver) in a mount
 // namespace of its own where the folder "cheio" of the working directory is a nearly full
-// tmpfs that holds what "para_cheio" held. comando's exit code goes to *codigo; the names
-// left in the tmpfs, which goes with the namespace, to *conteudo. Where no namespace can be
-// had, the case is skipped with the reason.
-static void no_disco_quase_cheio(const std::string &comando, long long *codigo, std::string *conteudo) {
+// tmpfs that holds what "para_cheio" held (with no room at all when sem_espaco). comando's
+// exit code goes to *codigo; the names left in the tmpfs, which goes with the namespace, to
+// *conteudo. Where no namespace can be had, the case is skipped with the reason.
+static void no_disco_quase_cheio(const std::string &comando, long long *codigo, std::string *conteudo,
+                                 bool sem_espaco = false) {
   escreve_arquivo("ns.comando", comando);
   const std::string script = caminho_unix(pasta_programas() + "\\disco_cheio.sh");
   // A namespace in which a tmpfs can be mounted, or none: unshare may work where mount does not.
   executa_unix("cd '" + pasta_unix() +
                    "' && mkdir -p ns.sonda && if unshare -m mount -t tmpfs tmpfs ns.sonda 2>ns.motivo; then "
                    "unshare -m sh '" +
-                   script + "' sh ns.comando >ns.log 2>&1; echo $? >ns.fim; fi; rmdir ns.sonda",
+                   script + "' " + (sem_espaco ? "--sem-espaco " : "") +
+                   "sh ns.comando >ns.log 2>&1; echo $? >ns.fim; fi; rmdir ns.sonda",
                120);
   std::string motivo, fim, texto;
   if (!le_arquivo("ns.fim", &fim)) {
@@ -74,6 +77,22 @@ CASO(disco_cheio_no_meio_converte) {
   }
 }
 
+// Runs the ROTEIRO roteiro of a second driver inside the namespace, in the tmpfs, which holds
+// what para_cheio held (sem_espaco: with no room at all); it must pass, and the tmpfs then
+// hold exactly the names deixados.
+static void envio_no_disco_cheio(const char *roteiro, const char *deixados, bool sem_espaco) {
+  const std::string driver = "\"$WINE\" '" + caminho_unix(pasta_programas()) + "/driver_e2e.exe'";
+  long long codigo;
+  std::string conteudo, registro;
+  no_disco_quase_cheio(
+      "cd cheio && " + driver + " " + roteiro + " '" + pasta_programas() + "' >../dentro.log 2>&1", &codigo,
+      &conteudo, sem_espaco);
+  le_arquivo("dentro.log", &registro);
+  anota("o driver de dentro:\n%s", registro.c_str());
+  VERIFICA_IGUAL(codigo, 0LL);
+  VERIFICA_IGUAL(conteudo, deixados);
+}
+
 // The send, with the working directory on the nearly full tmpfs and an earlier lista.bin
 // there: the box says why, the incomplete file is removed, the loader is not started; a
 // long file fails in the middle, a short one (less than one stream buffer) only in the
@@ -85,16 +104,7 @@ CASO(disco_cheio_no_meio_envio) {
   escreve_arquivo("para_cheio\\curto.hex", std::string(100000, '7'));
   escreve_arquivo("para_cheio\\lista.bin", "antigo");
   instala_programa("carregador_teste.exe", "para_cheio\\lanvero.exe");
-  const std::string driver = "\"$WINE\" '" + caminho_unix(pasta_programas()) + "/driver_e2e.exe'";
-  long long codigo;
-  std::string conteudo, registro;
-  no_disco_quase_cheio(
-      "cd cheio && " + driver + " disco_cheio_no_meio_dentro '" + pasta_programas() + "' >../dentro.log 2>&1",
-      &codigo, &conteudo);
-  le_arquivo("dentro.log", &registro);
-  anota("o driver de dentro:\n%s", registro.c_str());
-  VERIFICA_IGUAL(codigo, 0LL);
-  VERIFICA_IGUAL(conteudo, "a.hex\ncurto.hex\nenche\nlanvero.exe\n");
+  envio_no_disco_cheio("disco_cheio_no_meio_dentro", "a.hex\ncurto.hex\nenche\nlanvero.exe\n", false);
 }
 
 // Run by disco_cheio_no_meio_envio in the namespace, in the tmpfs: not a test of its own.
@@ -110,5 +120,26 @@ ROTEIRO(disco_cheio_no_meio_dentro) {
   confere_erro(p, com_nome(ERRO_DE_GRAVACAO, CAUSA_DISCO_CHEIO));
   verifica_inicios(p, 0);
   VERIFICA(!existe("lista.bin"));
+  encerra(p);
+}
+
+// The send on a disk with no room at all and no lista.bin yet: the new lista.bin opens but
+// cannot even be emptied. The box says so and that the empty file was removed; none is left
+// behind, and the loader is not started (disco_cheio_sem_espaco_dentro, in the namespace).
+CASO(disco_cheio_sem_espaco_envio) {
+  VERIFICA(CreateDirectoryA("para_cheio", NULL));
+  escreve_arquivo("para_cheio\\a.hex", "0aFf");
+  instala_programa("carregador_teste.exe", "para_cheio\\lanvero.exe");
+  envio_no_disco_cheio("disco_cheio_sem_espaco_dentro", "a.hex\nenche\nlanvero.exe\n", true);
+}
+
+// Run by disco_cheio_sem_espaco_envio in the namespace, in the tmpfs: not a test of its own.
+ROTEIRO(disco_cheio_sem_espaco_dentro) {
+  programa p = inicia();
+  seleciona(p, "a.hex");
+  pressiona(p.dialogo, ID_ENVIAR);
+  confere_erro(p, com_nome(NAO_CRIA_APAGADO, CAUSA_DISCO_CHEIO));
+  verifica_inicios(p, 0);
+  VERIFICA(!existe_unix("lista.bin"));
   encerra(p);
 }

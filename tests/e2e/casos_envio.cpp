@@ -399,19 +399,9 @@ CASO(envio_carregador_falta_em_pasta_de_outro_alfabeto) {
   wchar_t atual[MAX_PATH];
   DWORD n = GetCurrentDirectoryW(MAX_PATH, atual);
   VERIFICA(n > 0 && n < MAX_PATH);
-  std::string texto = com_nome(NAO_INICIA, std::string(CAUSA_NAO_EXISTE) + " na pasta de trabalho @");
-  wchar_t largo[1024];
-  VERIFICA(MultiByteToWideChar(1252, 0, texto.c_str(), -1, largo, 1024) > 0);
-  std::wstring esperado = largo;
-  esperado.replace(esperado.find(L'@'), 1, atual);
-  VERIFICA(esperado.find(pasta) != std::wstring::npos);
-  caixa c = espera_caixa(p);
-  VERIFICA_IGUAL(legivel_largo(c.texto_largo), legivel_largo(esperado));
-  VERIFICA_IGUAL(c.titulo, "Erro");
-  VERIFICA_IGUAL((long long)c.botoes.size(), 1LL);
-  VERIFICA(!c.icone);
-  VERIFICA(c.dono == p.dialogo);
-  fecha_caixa(c);
+  VERIFICA(std::wstring(atual).find(pasta) != std::wstring::npos);
+  std::string texto = com_nome(NAO_INICIA, std::string(CAUSA_NAO_EXISTE) + " na pasta de trabalho %s");
+  confere_erro_largo(p, texto.c_str(), atual);
   VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), "0A FF");
   encerra(p);
 }
@@ -421,9 +411,11 @@ CASO(envio_carregador_falta_em_pasta_de_outro_alfabeto) {
 // "devagar": 4 bytes, a wait, the rest, one stream open all along) still holds it when the
 // next send comes, in three ways the loader this run started cannot tell: a second run of
 // the program in the same folder after "Encerrar", a second window of it, and a lanvero.exe
-// that only launches the real loader and ends at once. Each time the next send says that
-// another program has lista.bin open, lista.bin keeps every byte of the first file, and the
-// loader gets that file whole; once it has ended, the next send goes through.
+// that only launches the real loader and ends at once. In the first two the folder's
+// lanvero.exe still runs, and the next send says so; in the third the launcher has ended,
+// and the next send says that another program has lista.bin open. Each time lista.bin keeps
+// every byte of the first file, and the loader gets that file whole; once it has ended, the
+// next send goes through.
 enum { SEGUNDA_EXECUCAO, SEGUNDA_JANELA, LANCADOR };
 
 static void le_devagar_e_envia_de_novo(int maneira) {
@@ -457,7 +449,7 @@ static void le_devagar_e_envia_de_novo(int maneira) {
   seleciona(q, "b.hex");
   pressiona(q.dialogo, ID_ENVIAR);
   espera_resposta(q, 5000, "o segundo envio");
-  confere_erro(q, LISTA_EM_USO);
+  confere_erro(q, maneira == LANCADOR ? LISTA_EM_USO : CARREGADOR_DA_PASTA);
   VERIFICA_IGUAL((long long)inicios(), 0LL);
   VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), hexadecimal(a));
 
@@ -476,3 +468,64 @@ static void le_devagar_e_envia_de_novo(int maneira) {
 CASO(envio_lista_lida_por_carregador_de_outra_execucao) { le_devagar_e_envia_de_novo(SEGUNDA_EXECUCAO); }
 CASO(envio_lista_lida_por_carregador_de_outra_janela) { le_devagar_e_envia_de_novo(SEGUNDA_JANELA); }
 CASO(envio_lista_lida_por_carregador_lancado) { le_devagar_e_envia_de_novo(LANCADOR); }
+
+// --- the loader of the folder ---------------------------------------------------------------
+// Two windows in one folder: A sends a.hex, and its loader, slow to start, waits 2 s before
+// it opens lista.bin ("espera"), so sharing with no one cannot tell yet that it is in use.
+// B's send, meanwhile, finds the folder's lanvero.exe running, says so and touches nothing:
+// A's loader reads a.hex's bytes. Once it has ended, B's send goes through.
+CASO(envio_carregador_de_outra_janela_antes_de_abrir) {
+  escreve_arquivo("a.hex", "AAAA");
+  escreve_arquivo("b.hex", "BBBB");
+  instala_carregador();
+  escreve_arquivo("espera", "2000");
+  programa a = inicia();
+  programa b = inicia();
+  seleciona(a, "a.hex");
+  seleciona(b, "b.hex");
+  pressiona(a.dialogo, ID_ENVIAR);
+  for (int t = 0; t < 100 && carregadores_rodando(a) == 0; t++) espera(50);
+  VERIFICA_IGUAL((long long)carregadores_rodando(a), 1LL);
+  VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), "AA AA");
+
+  pressiona(b.dialogo, ID_ENVIAR);
+  espera_resposta(b, 5000, "o envio da segunda janela");
+  confere_erro(b, CARREGADOR_DA_PASTA);
+  VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), "AA AA");
+  VERIFICA_IGUAL((long long)carregadores_rodando(b), 0LL);
+
+  confere_carregador(1, "\xAA\xAA");
+  VERIFICA(DeleteFileA("espera"));
+  pressiona(b.dialogo, ID_ENVIAR);
+  confere_carregador(2, "\xBB\xBB");
+  VERIFICA(!aparece_caixa(b, 200));
+  VERIFICA(!aparece_caixa(a, 0));
+  verifica_inicios(b, 2);
+  encerra(b);
+  encerra(a);
+}
+
+// A loader that cannot be opened for writing without running (a lab PC may keep it
+// read-only, here with the immutable attribute, since Wine as root writes a read-only file
+// anyway) gives access denied, which tells nothing: the send goes on and it starts.
+CASO(envio_carregador_protegido_contra_gravacao) {
+  escreve_arquivo("a.hex", "0aFf");
+  instala_carregador();
+  executa_unix("cd '" + pasta_unix() + "' && chattr +i lanvero.exe 2>unix.motivo && touch unix.imutavel");
+  if (!existe("unix.imutavel")) {
+    std::string motivo;
+    le_arquivo("unix.motivo", &motivo);
+    PULA("o atributo imutável não pôde ser dado a lanvero.exe (%s)", motivo.c_str());
+  }
+  HANDLE h = CreateFileA("lanvero.exe", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         NULL, OPEN_EXISTING, 0, NULL);
+  DWORD erro = GetLastError();
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  VERIFICA(h == INVALID_HANDLE_VALUE);
+  VERIFICA_IGUAL((long long)erro, (long long)ERROR_ACCESS_DENIED);
+  programa p = inicia();
+  seleciona(p, "a.hex");
+  envia_e_confere(p, 1, "\x0A\xFF");
+  encerra(p);
+  executa_unix("cd '" + pasta_unix() + "' && chattr -i lanvero.exe");
+}

@@ -5,7 +5,7 @@
 // the dialog stays usable afterwards, and no incomplete lista.bin reaches the loader (here
 // the test loader, which records what it found; see carregador_teste.cpp). A lista.bin that
 // cannot be made, a PROM hex file gone after start-up and a loader that cannot start are
-// tables of casos_envio.cpp.
+// tables of casos_envio.cpp. A case twin of lista.bin is refused.
 #include <windows.h>
 
 #include <tlhelp32.h>
@@ -326,6 +326,14 @@ static void envia_e_recusa(programa &p, const std::string &texto) {
   verifica_inicios(p, 0);
 }
 
+// The same for a box that names a file in UTF-16 (see confere_erro_largo).
+static void envia_e_recusa_largo(programa &p, const char *texto, const std::wstring &nome) {
+  pressiona(p.dialogo, ID_ENVIAR);
+  espera_resposta(p, 5000, "o envio");
+  confere_erro_largo(p, texto, nome);
+  verifica_inicios(p, 0);
+}
+
 CASO(hostil_dispositivos_por_link) {
   escreve_prom("a.hex", "\x3A", 1);
   escreve_prom("b.hex", "\x5B", 3);
@@ -506,5 +514,58 @@ CASO(hostil_prom_trocado_por_maior) {
 
   escreve_arquivo("a.hex", "C0FFEE");
   envia_e_confere(p, 3, "\xC0\xFF\xEE");
+  encerra(p);
+}
+
+// --- a case twin of lista.bin ------------------------------------------------------------------
+// Wine over a Unix folder (or a case-sensitive share) can hold LISTA.BIN beside lista.bin:
+// the send would write lista.bin, and a loader that opens "LISTA.BIN", as programs of the DOS
+// era do, would read the stale twin. Each twin (a file, a folder) is refused by its name and
+// left as it was, and so is lista.bin. A LISTA.BIN alone is the file that the name opens:
+// the send writes it, and its loader reads the new bytes. The twins are made and checked on
+// the Unix side, since Windows would open lista.bin for them.
+
+// True when the shell script runs in the working directory and exits 0.
+static bool na_unix(const std::string &script) {
+  escreve_arquivo("unix.sh", script);
+  DeleteFileA("unix.ok");
+  executa_unix("cd '" + pasta_unix() + "' && sh unix.sh && touch unix.ok");
+  bool ok = existe("unix.ok");
+  DeleteFileA("unix.ok");
+  DeleteFileA("unix.sh");
+  return ok;
+}
+
+struct gemea_da_lista {
+  const char *faz;  // in the working directory, beside lista.bin ("antigo")
+  const wchar_t *nome;
+  const char *desfaz;  // checks that it is as it was, and removes it
+};
+
+CASO(hostil_lista_com_gemea) {
+  escreve_arquivo("a.hex", "C0DE");
+  instala_carregador();
+  programa p = inicia();
+  seleciona(p, "a.hex");
+  const gemea_da_lista gemeas[] = {
+      {"printf '\\001\\002\\003\\004' >LISTA.BIN", L"LISTA.BIN",
+       "[ \"$(od -An -tx1 LISTA.BIN | tr -d ' ')\" = 01020304 ] && rm LISTA.BIN"},
+      {"mkdir Lista.Bin && touch Lista.Bin/dentro", L"Lista.Bin",
+       "[ -f Lista.Bin/dentro ] && rm -r Lista.Bin"},
+  };
+  for (const gemea_da_lista &g : gemeas) {
+    anota("%s", g.faz);
+    escreve_arquivo("lista.bin", "antigo");
+    VERIFICA(na_unix(g.faz));
+    envia_e_recusa_largo(p, LISTA_GEMEA, g.nome);
+    VERIFICA_IGUAL(conteudo("lista.bin"), "antigo");
+    VERIFICA(na_unix(g.desfaz));
+  }
+  anota("LISTA.BIN sozinho");
+  VERIFICA(na_unix("rm lista.bin && printf '\\001\\002\\003\\004' >LISTA.BIN"));
+  envia_e_confere(p, 1, "\xC0\xDE");
+  VERIFICA(
+      na_unix("[ \"$(ls -A | grep -ic '^lista\\.bin$')\" = 1 ] && [ \"$(od -An -tx1 LISTA.BIN | tr -d ' ')\" "
+              "= c0de ]"));
   encerra(p);
 }

@@ -39,6 +39,58 @@ static const char *const MESMO_ARQUIVO =
     "O arquivo lista.bin é um link para o arquivo de PROM \"%s\", e gravá-lo esvaziaria esse arquivo. "
     "Nada foi alterado: o arquivo de PROM está intacto, e nada foi enviado para a placa. Apague o link "
     "lista.bin e clique de novo em \"Enviar Arquivo para Placa\".";
+// The loader of this folder runs, started by another window or program.
+static const char *const CARREGADOR_DA_PASTA =
+    "O carregador lanvero.exe desta pasta ainda está rodando, iniciado por outra janela ou por outro "
+    "programa. Nada foi enviado para a placa. Aguarde até que ele termine e clique de novo em \"Enviar "
+    "Arquivo para Placa\".";
+
+// lista.bin is the program's own file. The PROM hex file and lista.bin are one file, through
+// hard links (named: the PROM hex file, as MESMO_ARQUIVO), or because the PROM hex file is a
+// link to lista.bin (named: the PROM hex file, twice).
+static const char *const MESMO_ARQUIVO_FISICO =
+    "O arquivo lista.bin é outro nome (link físico) do arquivo de PROM \"%s\", e gravá-lo esvaziaria "
+    "esse arquivo. Nada foi alterado: o arquivo de PROM está intacto, e nada foi enviado para a placa. "
+    "Apague o arquivo lista.bin (o arquivo de PROM continua com os seus dados) e clique de novo em "
+    "\"Enviar Arquivo para Placa\".";
+static const char *const PROM_LINK_PARA_LISTA =
+    "O arquivo de PROM \"%s\" é um link para o arquivo lista.bin, que guarda os dados dele, e gravar o "
+    "arquivo lista.bin esvaziaria esse arquivo de PROM. Nada foi alterado e nada foi enviado para a "
+    "placa. Não apague o arquivo lista.bin: apague o link \"%s\", copie o arquivo lista.bin com esse "
+    "nome e clique de novo em \"Enviar Arquivo para Placa\".";
+// lista.bin is a link to another file (named: its whole path, in UTF-16), or one name of
+// several of its bytes.
+static const char *const LISTA_LINK_PARA_OUTRO =
+    "O arquivo lista.bin é um link para o arquivo \"%s\", e gravá-lo mudaria esse arquivo. Nada foi "
+    "alterado e nada foi enviado para a placa. Apague o link lista.bin (o outro arquivo continua com os "
+    "seus dados) e clique de novo em \"Enviar Arquivo para Placa\".";
+static const char *const LISTA_COM_OUTROS_NOMES =
+    "O arquivo lista.bin tem outros nomes (links físicos), e gravá-lo mudaria o arquivo desses nomes. "
+    "Nada foi alterado e nada foi enviado para a placa. Apague o arquivo lista.bin (os outros nomes "
+    "continuam com os seus dados) e clique de novo em \"Enviar Arquivo para Placa\".";
+// Another entry of the folder is named lista.bin but for case (named twice, in UTF-16).
+static const char *const LISTA_GEMEA =
+    "A pasta de trabalho tem, além do arquivo lista.bin, o arquivo \"%s\", de mesmo nome em outras "
+    "maiúsculas e minúsculas, e um carregador pode ler esse arquivo no lugar do lista.bin. Nada foi "
+    "alterado e nada foi enviado para a placa. Apague o arquivo \"%s\" e clique de novo em \"Enviar "
+    "Arquivo para Placa\".";
+// What lista.bin is could not be told (the cause).
+static const char *const LISTA_INCERTA =
+    "Não foi possível conferir o arquivo lista.bin: %s. Nada foi alterado e nada foi enviado para a "
+    "placa. Copie a pasta de trabalho inteira para um disco local e inicie o programa de lá.";
+// A lista.bin that the send made, on a disk with no room even to empty it, is removed again
+// (the cause); the second when it could not be, and the sentence that follows any refusal
+// once lista.bin was open, when the empty file that the send made could not be removed. No
+// case shows these two: under Wine such a file can always be deleted.
+static const char *const NAO_CRIA_APAGADO =
+    "Não foi possível criar o arquivo lista.bin: %s. O arquivo lista.bin vazio foi apagado e nada foi "
+    "enviado para a placa.";
+static const char *const NAO_CRIA_SEM_APAGAR =
+    "Não foi possível criar o arquivo lista.bin: %s. Não foi possível apagar o arquivo lista.bin vazio; "
+    "nada foi enviado para a placa. Apague o arquivo lista.bin antes de usar o carregador.";
+static const char *const SOBROU_VAZIO =
+    "Não foi possível apagar o arquivo lista.bin vazio que o envio criou; apague-o antes de usar o "
+    "carregador.";
 
 // What was opened is checked before it is read or written: a PROM hex file or a lista.bin
 // that is a device, a pipe or a folder, and a lista.bin that another program holds open.
@@ -63,6 +115,8 @@ static const char *const CAUSA_NAO_PROGRAMA = "não é um programa que este Wind
 // Wine reports a failed read of /proc/self/mem as ERROR_NOT_READY, a code without a phrase of
 // its own: it is shown by its number.
 static const char *const CAUSA_ERRO_21 = "erro 21 do sistema";
+// What a disk whose paths cannot be told gives (caminho_final_falha.cpp): ERROR_INVALID_FUNCTION.
+static const char *const CAUSA_ERRO_1 = "erro 1 do sistema";
 
 // The message with each %s, in order, replaced by the next of the texts given.
 inline std::string com_nome(const char *mensagem, const std::string &a, const std::string &b = "") {

@@ -135,4 +135,34 @@ TEST(Nomes, NomeDeArquivoDaPasta) {
   for (const caso_pasta &c : DA_PASTA) EXPECT_EQ(da_pasta(c.nome), c.da_pasta) << legivel(c.nome);
 }
 
+// The twin of a name, and a path against the folder's own lista.bin: only A to Z fold. A
+// letter that another language's rules would fold (the dotless i, an accented capital) is
+// another name, so that nothing is taken for lista.bin on a guess.
+struct caso_caixa {
+  std::u16string a, b;
+  bool iguais;
+};
+
+const caso_caixa CAIXAS[] = {
+    {u"lista.bin", u"lista.bin", true},
+    {u"lista.bin", u"LISTA.BIN", true},
+    {u"lista.bin", u"LiStA.bIn", true},
+    {u"Z:\\Pasta\\lista.bin", u"z:\\pasta\\LISTA.BIN", true},
+    {u"lista.bin", u"lista.bi", false},
+    {u"lista.bin", u"lista.bin ", false},
+    {u"lista.bin", u"l\u0131sta.bin", false},  // dotless i
+    {u"lista.bin", u"L\u0130STA.BIN", false},  // dotted capital I
+    {u"a\u00E7\u00E3o", u"A\u00C7\u00C3O", false},
+    {u"lista.bin", u"lista\u200B.bin", false},  // a zero-width space
+    {u"", u"", true},
+};
+
+TEST(Nomes, IguaisSemCaixa) {
+  for (const caso_caixa &c : CAIXAS) {
+    std::vector<uint16_t> a = unidades(c.a), b = unidades(c.b);
+    EXPECT_EQ(iguais_sem_caixa(a.data(), a.size(), b.data(), b.size()), c.iguais)
+        << legivel(c.a) << " e " << legivel(c.b);
+  }
+}
+
 }  // namespace
