@@ -41,11 +41,13 @@ for i in 0 1; do
   done
 done
 
-for arq in win64 win32; do
+# compara PRESET NOME...: each file NAME of build/PRESET is there and the same in both builds.
+compara() {
+  local arq=$1 nome a b
+  shift
   a=${fontes[0]}/build/$arq
   b=${fontes[1]}/build/$arq
-  zip=carrega_fpga-$versao-$arq.zip
-  for nome in carrega_fpga.exe converte_prom.exe "$zip" "$zip.sha256"; do
+  for nome in "$@"; do
     if [ ! -s "$a/$nome" ] || [ ! -s "$b/$nome" ]; then
       falha "$arq/$nome ausente ou vazio"
     elif cmp -s "$a/$nome" "$b/$nome"; then
@@ -54,6 +56,12 @@ for arq in win64 win32; do
       falha "$arq/$nome difere entre as compilações ($(cmp "$a/$nome" "$b/$nome" | head -1))"
     fi
   done
+}
+
+for arq in win64 win32; do
+  a=${fontes[0]}/build/$arq
+  zip=carrega_fpga-$versao-$arq.zip
+  compara "$arq" carrega_fpga.exe converte_prom.exe "$zip" "$zip.sha256"
   # The checksum file is that of the final ZIP, in the form sha256sum -c reads.
   (cd "$a" && sha256sum --quiet -c "$zip.sha256") || falha "$arq/$zip.sha256 não confere com o ZIP"
 
@@ -92,18 +100,9 @@ done
 # builds in what it holds, and every entry owned by root with the commit's time.
 arquitetura=$(dpkg --print-architecture)
 a=${fontes[0]}/build/native
-b=${fontes[1]}/build/native
 deb=converte-prom_${versao}_$arquitetura.deb
 tgz=converte-prom-$versao-linux-$arquitetura.tar.gz
-for nome in "$deb" "$deb.sha256" "$tgz" "$tgz.sha256"; do
-  if [ ! -s "$a/$nome" ] || [ ! -s "$b/$nome" ]; then
-    falha "native/$nome ausente ou vazio"
-  elif cmp -s "$a/$nome" "$b/$nome"; then
-    echo "igual native/$nome $(sha256sum <"$a/$nome" | cut -c1-64)"
-  else
-    falha "native/$nome difere entre as compilações ($(cmp "$a/$nome" "$b/$nome" | head -1))"
-  fi
-done
+compara native "$deb" "$deb.sha256" "$tgz" "$tgz.sha256"
 (cd "$a" && sha256sum --quiet -c "$deb.sha256" "$tgz.sha256") || falha "native: um .sha256 não confere com o pacote"
 dentro=$raiz/dentro_native
 mkdir -p "$dentro" && dpkg-deb -x "$a/$deb" "$dentro" || falha "dpkg-deb -x de $deb"
