@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Runs every test: installs what is missing, builds both Windows builds and the native core,
-# then runs through CTest the unit tests under AddressSanitizer and UBSan, short fuzz runs,
-# and the native suite: the unit tests, the end-to-end cases under Wine on Xvfb for the
-# 64-bit and the 32-bit program, the demo tour, the packages and the import tables. On exit,
-# after a failure too, it lists the tests that were skipped and why.
+# Runs every test: installs what is missing, builds both Windows builds, the native core and
+# its Linux package, then runs through CTest the unit tests under AddressSanitizer and UBSan,
+# short fuzz runs, and the native suite: the unit tests, the end-to-end cases under Wine on
+# Xvfb for the 64-bit and the 32-bit program, the demo tour, the packages and the import
+# tables. On exit, after a failure too, it lists the tests that were skipped and why.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -21,6 +21,8 @@ for preset in win64 win32; do
 done
 cmake --preset native -DE2E=ON >/dev/null
 cmake --build --preset native -j "$nucleos"
+# The Linux package, which the package's tests read as a user gets it.
+cmake --build --preset native -j "$nucleos" --target package
 # The portable core again under the sanitizers, and its fuzz targets (clang).
 for preset in native-asan fuzz; do
   cmake --preset "$preset" >/dev/null

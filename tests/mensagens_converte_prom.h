@@ -2,8 +2,10 @@
 // expect it: one printf template per message, each named once, shared by the native tests
 // (tests/unit, compiled in UTF-8, as the native tool prints) and the end-to-end driver
 // (tests/e2e, compiled in Windows-1252, as converte_prom.exe writes to a file or a pipe).
-// The package test reads this file too, to check that the user guide shows every message:
-// each value stays one plain run of string literals, without macros.
+// The package test reads this file too, to check that the user guides show every message:
+// each value stays one plain run of string literals, without macros, and a comment line
+// "Native build only" right above a message marks one that only the native build prints,
+// which the manual page shows and LEIAME.txt does not.
 //
 // In a template, %s stands where the tool puts a name as it quotes it (the name given
 // between quotes, or entrada padrão / saída padrão for a dash), a cause, or the

@@ -2,8 +2,9 @@
 # Builds the repository's current commit twice, each time from a fresh clone in a folder of
 # its own, one after the other and with another time zone and umask, and checks that the
 # two builds give the same bytes: carrega_fpga.exe, converte_prom.exe, the ZIP and its
-# .sha256 of both Windows builds. Also checks that no folder of either build is named in
-# what ships and that the ZIP entries carry the commit's time.
+# .sha256 of both Windows builds, and the Linux package (.deb and .tar.gz, each with its
+# .sha256) of the native build. Also checks that no folder of either build is named in what
+# ships and that the entries of the ZIPs and of the Linux packages carry the commit's time.
 #   reproduz.sh REPOSITORIO PASTA_TEMPORARIA
 set -uo pipefail
 
@@ -29,7 +30,7 @@ for i in 0 1; do
   echo "== compilação $((i + 1)) de $commit (o que não foi commitado fica de fora) em $f"
   git clone -q --shared --no-checkout "$repo" "$f" && git -C "$f" checkout -q --detach "$commit" ||
     { echo "FALHA: não foi possível clonar $repo" >&2; exit 1; }
-  for arq in win64 win32; do
+  for arq in win64 win32 native; do
     if ! (cd "$f" && umask "${mascaras[$i]}" && export "${ambientes[$i]}" &&
       cmake --preset "$arq" >"$raiz/cmake_${i}_$arq.log" 2>&1 &&
       cmake --build --preset "$arq" -j "$nucleos" --target package >>"$raiz/cmake_${i}_$arq.log" 2>&1); then
@@ -40,11 +41,13 @@ for i in 0 1; do
   done
 done
 
-for arq in win64 win32; do
+# compara PRESET NOME...: each file NAME of build/PRESET is there and the same in both builds.
+compara() {
+  local arq=$1 nome a b
+  shift
   a=${fontes[0]}/build/$arq
   b=${fontes[1]}/build/$arq
-  zip=carrega_fpga-$versao-$arq.zip
-  for nome in carrega_fpga.exe converte_prom.exe "$zip" "$zip.sha256"; do
+  for nome in "$@"; do
     if [ ! -s "$a/$nome" ] || [ ! -s "$b/$nome" ]; then
       falha "$arq/$nome ausente ou vazio"
     elif cmp -s "$a/$nome" "$b/$nome"; then
@@ -53,6 +56,12 @@ for arq in win64 win32; do
       falha "$arq/$nome difere entre as compilações ($(cmp "$a/$nome" "$b/$nome" | head -1))"
     fi
   done
+}
+
+for arq in win64 win32; do
+  a=${fontes[0]}/build/$arq
+  zip=carrega_fpga-$versao-$arq.zip
+  compara "$arq" carrega_fpga.exe converte_prom.exe "$zip" "$zip.sha256"
   # The checksum file is that of the final ZIP, in the form sha256sum -c reads.
   (cd "$a" && sha256sum --quiet -c "$zip.sha256") || falha "$arq/$zip.sha256 não confere com o ZIP"
 
@@ -87,6 +96,38 @@ sys.exit(1 if erros else 0)
 PY
 done
 
+# The Linux package: the same bytes, its checksums those of the final files, no folder of the
+# builds in what it holds, and every entry owned by root with the commit's time.
+arquitetura=$(dpkg --print-architecture)
+a=${fontes[0]}/build/native
+deb=converte-prom_${versao}_$arquitetura.deb
+tgz=converte-prom-$versao-linux-$arquitetura.tar.gz
+compara native "$deb" "$deb.sha256" "$tgz" "$tgz.sha256"
+(cd "$a" && sha256sum --quiet -c "$deb.sha256" "$tgz.sha256") || falha "native: um .sha256 não confere com o pacote"
+dentro=$raiz/dentro_native
+mkdir -p "$dentro" && dpkg-deb -x "$a/$deb" "$dentro" || falha "dpkg-deb -x de $deb"
+while IFS= read -r -d '' arquivo; do
+  texto=$raiz/texto
+  case $arquivo in *.gz) zcat "$arquivo" >"$texto" ;; *) cp "$arquivo" "$texto" ;; esac
+  for f in "${fontes[@]}" "$raiz"; do
+    LC_ALL=C grep -q -a -F "$f" "$texto" && falha "$arquivo cita a pasta $f"
+  done
+done < <(find "$dentro" -type f -print0)
+python3 - "$a/$deb" "$a/$tgz" "$epoca" <<'PY' || falhas=$((falhas + 1))
+import io, subprocess, sys, tarfile
+deb, tgz, epoca = sys.argv[1], sys.argv[2], int(sys.argv[3])
+dados = subprocess.run(["dpkg-deb", "--fsys-tarfile", deb], capture_output=True, check=True).stdout
+erros = 0
+for nome, arquivo in ((deb, tarfile.open(fileobj=io.BytesIO(dados))), (tgz, tarfile.open(tgz))):
+    with arquivo:
+        for entrada in arquivo.getmembers():
+            if entrada.mtime != epoca or entrada.uid != 0 or entrada.gid != 0:
+                print("FALHA: %s: %s tem a hora %d e o dono %d:%d, e o commit %d (root)"
+                      % (nome, entrada.name, entrada.mtime, entrada.uid, entrada.gid, epoca), file=sys.stderr)
+                erros += 1
+sys.exit(1 if erros else 0)
+PY
+
 [ $falhas -eq 0 ] || { echo "$falhas falha(s)" >&2; exit 1; }
 rm -rf "$raiz"
-echo "OK: as duas compilações de $commit dão os mesmos bytes"
+echo "OK: as duas compilações de $commit dão os mesmos bytes (ZIPs e pacote para Linux)"

@@ -3,8 +3,9 @@
 # root, the two programs built for the architecture the name says (-win32 or -win64), the
 # guide in Windows-1252 with CR LF line ends, naming the version the name says and laid out
 # as verifica_diagramacao.py asks (80 columns, continuation lines and underlines that line
-# up), showing every message of the programs (verifica_mensagens.py, from the tests' own
-# tables of them), and beside the ZIP its SHA-256 (NAME.zip.sha256, as sha256sum writes it).
+# up), showing every message of the programs but those that only the Linux tool prints
+# (verifica_mensagens.py, from the tests' own tables of them), and beside the ZIP its
+# SHA-256 (NAME.zip.sha256, as sha256sum writes it).
 #   verifica_pacote.sh carrega_fpga-VERSAO-win64.zip
 set -uo pipefail
 
@@ -97,9 +98,10 @@ for e in erros:
 sys.exit(1 if erros else 0)
 PY
   python3 "$(dirname "$0")/verifica_diagramacao.py" "$leia" || falhas=$((falhas + 1))
-  # Every message the programs print, as the tests compare them, is in the guide.
+  # Every message the programs print on Windows, as the tests compare them, is in the guide,
+  # and none that only the Linux tool prints.
   testes=$(cd "$(dirname "$0")/.." && pwd)
-  python3 "$(dirname "$0")/verifica_mensagens.py" "$leia" "$testes/e2e/mensagens.h" \
+  python3 "$(dirname "$0")/verifica_mensagens.py" --leiame "$leia" "$testes/e2e/mensagens.h" \
     "$testes/mensagens_converte_prom.h" "$testes/unit/teste_causas.cpp" || falhas=$((falhas + 1))
 else
   falha "LEIAME.txt ausente ou vazio"
