@@ -151,10 +151,11 @@ PY
     [ "$topo_versao" = "$versao" ] || falha "a entrada mais nova do changelog é $topo_versao, não $versao"
     [ "$(dpkg-parsechangelog -l "$trabalho/changelog" -S Source)" = converte-prom ] ||
       falha "o changelog não é do converte-prom"
-    no_leiame=$(iconv -f CP1252 -t UTF-8 "$fontes/doc/LEIAME.txt" | tr -d '\r' |
-      sed -n 's/^O QUE MUDOU NA VERSÃO \([0-9.]*\)$/\1.0/p' | sort -V)
+    # The version being built has its entry whether or not the guide has its section yet.
+    no_leiame=$({ iconv -f CP1252 -t UTF-8 "$fontes/doc/LEIAME.txt" | tr -d '\r' |
+      sed -n 's/^O QUE MUDOU NA VERSÃO \([0-9.]*\)$/\1.0/p'; echo "$versao"; } | sort -uV)
     no_changelog=$(dpkg-parsechangelog -l "$trabalho/changelog" --all --format rfc822 |
-      sed -n 's/^Version: //p' | grep -vx "$versao" | sort -V)
+      sed -n 's/^Version: //p' | sort -V)
     [ "$no_changelog" = "$no_leiame" ] ||
       falha "o changelog tem as versões"$'\n'"$no_changelog"$'\n'"e o LEIAME conta"$'\n'"$no_leiame"
   else
