@@ -2,8 +2,12 @@
 // this file defines the layout's seam, so every clear, draw, open, read, close and
 // invalidation is seen in the order the layout makes it.
 #include <gtest/gtest.h>
+#include <dirent.h>
+#include <limits.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,15 +30,24 @@ static std::vector<retangulo> retangulos;
 static std::map<std::string, std::string> arquivos;
 static size_t erro_em = std::string::npos;  // a read at this position fails
 static int leituras;                        // calls of le_byte
+static size_t lidos;                        // bytes of the last file read, when it was closed
 static void *janela_invalidada;
 
 void limpa_superficie(int largura, int altura) {
   eventos.push_back("limpa " + std::to_string(largura) + "x" + std::to_string(altura));
 }
 
+// The row whose top the rectangle has: 14 r at 96 DPI, in proportion at any other; -1 for
+// none.
+static int linha_do_topo(int topo) {
+  for (int r = 0; r <= 20; r++)
+    if (escala(14 * r, y2 - y1, 230) == topo) return r;
+  return -1;
+}
+
 void desenha_texto(const char *texto, const retangulo *rect) {
-  eventos.push_back("desenha " + std::to_string(rect->top / 14) + " " + texto);
-  desenhos.push_back({rect->top / 14, texto});
+  eventos.push_back("desenha " + std::to_string(linha_do_topo(rect->top)) + " " + texto);
+  desenhos.push_back({linha_do_topo(rect->top), texto});
   retangulos.push_back(*rect);
 }
 
@@ -60,6 +73,7 @@ bool le_byte(void *arq, char *caracter) {
 
 void fecha_arquivo(void *arq) {
   eventos.push_back("fecha");
+  lidos = ((arquivo_memoria *)arq)->posicao;
   delete (arquivo_memoria *)arq;
 }
 
@@ -77,8 +91,9 @@ class Previa : public ::testing::Test {
     arquivos.clear();
     erro_em = std::string::npos;
     leituras = 0;
+    lidos = 0;
     janela_invalidada = nullptr;
-    fixa_retangulo();
+    fixa_retangulo(UNIDADE_X_96, UNIDADE_Y_96);
   }
 
   // Lays out a description holding conteudo and gives back the rows drawn.
@@ -334,4 +349,106 @@ TEST_F(Entrada, NomeDe199Caracteres) {
   strcpy(promarquivo[0], longo.c_str());
   descreve_entrada(0, JANELA);
   EXPECT_EQ(std::string(pathcompleto), letras(195, 'n') + ".txt");
+}
+
+// --- the pane at other DPIs ----------------------------------------------------------------
+// The rectangle follows the dialog's base units, each edge rounded as MulDiv rounds: 243 x
+// 10 / 8 = 303.75 gives 304, 30 x 20 / 16 = 37.5 gives 38.
+TEST(Escala, ArredondaComoMulDiv) {
+  EXPECT_EQ(escala(243, 8, 8), 243);
+  EXPECT_EQ(escala(243, 10, 8), 304);
+  EXPECT_EQ(escala(30, 20, 16), 38);
+  EXPECT_EQ(escala(630, 10, 8), 788);
+  EXPECT_EQ(escala(243, 9, 8), 273);  // 273.375
+  EXPECT_EQ(escala(-30, 20, 16), -38);
+  EXPECT_EQ(escala(0, 20, 16), 0);
+  EXPECT_EQ(escala(630, 2000000000, 8), INT_MAX);
+}
+
+TEST(Retangulo, SegueAsUnidadesDeBase) {
+  const struct {
+    int bx, by;
+    int x1, y1, x2, y2;
+  } casos[] = {
+      {8, 16, 243, 30, 630, 260},   // 96 DPI, the System font of Windows
+      {10, 20, 304, 38, 788, 325},  // 120 DPI
+      {12, 24, 365, 45, 945, 390},  // 144 DPI
+      {9, 16, 273, 30, 709, 260},   // Wine's stand-in for the System font
+      {0, 16, 243, 30, 630, 260},   // no base units: 96 DPI
+      {10, -1, 243, 30, 630, 260},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(std::to_string(c.bx) + " x " + std::to_string(c.by));
+    fixa_retangulo(c.bx, c.by);
+    EXPECT_EQ(x1, c.x1);
+    EXPECT_EQ(y1, c.y1);
+    EXPECT_EQ(x2, c.x2);
+    EXPECT_EQ(y2, c.y2);
+  }
+}
+
+// At 120 and 144 DPI the layout keeps its 55 columns and 16 rows; the rows keep their
+// places in proportion to the pane's height, row 15 ending on its last pixel row, and each
+// row is as wide as the pane.
+TEST_F(Previa, NoutrosDPIAs55ColunasEAs16LinhasFicam) {
+  const struct { int bx, by; } casos[] = {{10, 20}, {12, 24}, {9, 16}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(std::to_string(c.bx) + " x " + std::to_string(c.by));
+    SetUp();
+    fixa_retangulo(c.bx, c.by);
+    const int largura = x2 - x1, altura = y2 - y1;
+    std::string texto = letras(54, 'a') + " " + letras(55, 'b') + " fim\r\n";
+    for (int k = 0; k < 20; k++) texto += "linha\r\n";
+    linhas_t l = layout(texto);
+    ASSERT_EQ(l.size(), 16u);
+    EXPECT_EQ(l[0].second, letras(54, 'a') + " ");
+    EXPECT_EQ(l[1].second, letras(55, 'b') + " fim");
+    EXPECT_EQ(l[15], (std::pair<int, std::string>{15, "linha"}));
+    EXPECT_EQ(eventos[0], "limpa " + std::to_string(largura + 1) + "x" + std::to_string(altura + 1));
+    ASSERT_EQ(retangulos.size(), 16u);
+    for (int r = 0; r < 16; r++) {
+      EXPECT_EQ(retangulos[r].left, 0);
+      EXPECT_EQ(retangulos[r].right, largura);
+      EXPECT_EQ(retangulos[r].top, escala(14 * r, altura, 230)) << r;
+      EXPECT_EQ(retangulos[r].bottom, escala(14 * r + 20, altura, 230)) << r;
+    }
+    EXPECT_EQ(retangulos[15].bottom, altura);
+  }
+}
+
+// --- the demo's descriptions -----------------------------------------------------------------
+// The demo's descriptions show whole. Rows past the sixteenth are dropped without a sign, so
+// each description is laid out here and must leave nothing unread that would show: no letter
+// after the byte that filled row 15, and no word moved down into row 16.
+TEST_F(Previa, DescricoesDaDemonstracaoCabemNasDezesseisLinhas) {
+  DIR *d = opendir(PASTA_DEMO);
+  ASSERT_NE(d, nullptr) << PASTA_DEMO;
+  std::vector<std::string> nomes;
+  while (struct dirent *e = readdir(d)) {
+    std::string nome = e->d_name;
+    if (nome.size() > 4 && nome.compare(nome.size() - 4, 4, ".txt") == 0) nomes.push_back(nome);
+  }
+  closedir(d);
+  ASSERT_FALSE(nomes.empty());
+  for (const std::string &nome : nomes) {
+    SetUp();
+    std::ifstream arquivo(std::string(PASTA_DEMO) + "/" + nome, std::ios::binary);
+    std::stringstream bytes;
+    bytes << arquivo.rdbuf();
+    const std::string texto = bytes.str();
+    linhas_t l = layout(texto);
+    std::string quadro;
+    bool na_linha_16 = false;
+    for (const auto &linha : l) {
+      if (linha.first >= 16 && !linha.second.empty()) na_linha_16 = true;
+      quadro += std::to_string(linha.first) + ": " + linha.second + "\n";
+    }
+    std::string resto = texto.substr(lidos);
+    bool letra_no_resto = false;
+    for (unsigned char c : resto)
+      if (c > 0x20 && c != 0x7F) letra_no_resto = true;
+    EXPECT_FALSE(na_linha_16 || letra_no_resto) << nome << " passa das 16 linhas:\n"
+                                                << quadro << "e fica sem mostrar:\n"
+                                                << resto;
+  }
 }

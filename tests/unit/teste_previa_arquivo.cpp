@@ -35,7 +35,7 @@ class PreviaArquivo : public ::testing::Test {
     ASSERT_FALSE(pasta.empty());
     desenhos.clear();
     invalidacoes = 0;
-    fixa_retangulo();
+    fixa_retangulo(UNIDADE_X_96, UNIDADE_Y_96);
   }
   std::string escreve(const char *nome, const std::string &bytes) {
     std::string caminho = temporaria.em(nome);
@@ -137,31 +137,4 @@ TEST_F(PreviaArquivo, CadaLayoutFechaSeuArquivo) {
   for (int k = 0; k < 100; k++) copia_texto(caminho.c_str(), nullptr);
   EXPECT_EQ(descritores_abertos(), antes);
   EXPECT_EQ(desenhos, (linhas_t{{0, "texto"}}));
-}
-
-// The demo's descriptions show whole. Rows past the sixteenth are dropped without a sign, so
-// each description is laid out here into a pane as tall as it needs, and the rows that
-// hold any text must all be among the sixteen the real pane shows.
-TEST_F(PreviaArquivo, DescricoesDaDemonstracaoCabemNasDezesseisLinhas) {
-  DIR *d = opendir(PASTA_DEMO);
-  ASSERT_NE(d, nullptr) << PASTA_DEMO;
-  std::vector<std::string> nomes;
-  while (struct dirent *e = readdir(d)) {
-    std::string nome = e->d_name;
-    if (nome.size() > 4 && nome.compare(nome.size() - 4, 4, ".txt") == 0) nomes.push_back(nome);
-  }
-  closedir(d);
-  ASSERT_FALSE(nomes.empty());
-  for (const std::string &nome : nomes) {
-    fixa_retangulo();
-    y2 = y1 + 14 * 200;
-    copia_texto((std::string(PASTA_DEMO) + "/" + nome).c_str(), nullptr);
-    int usadas = 0;
-    std::string quadro;
-    for (const auto &linha : desenhos) {
-      if (!linha.second.empty()) usadas = linha.first + 1;
-      quadro += std::to_string(linha.first) + ": " + linha.second + "\n";
-    }
-    EXPECT_LE(usadas, 16) << nome << " precisa de " << usadas << " linhas:\n" << quadro;
-  }
 }
