@@ -1,8 +1,10 @@
 // End-to-end cases of the description preview, judged by the dialog's pixels (see
 // apoio_previa.h for the pane and its rows).
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -268,5 +270,214 @@ CASO(previa_linha_de_71_caracteres) {
   VERIFICA(tem_escuro(referencia, PAINEL.x1 - X1 - 8, 0, PAINEL.x1 - X1, 14));
   verifica_linha(img, 0, linha, 0, 14);
   verifica_linha(img, 1, "fim", 0, 20);
+  encerra(p);
+}
+
+// --- the pane at the dialog's own DPI --------------------------------------------------------
+// At 120 or 144 DPI the dialog grows with its base units (the System font at that DPI), and
+// the pane must grow with it. These cases find the group box, the list and the pane where the
+// dialog put them, so that they hold at 96, 120 and 144 DPI alike. Under Wine the System font
+// of a memory context stays 16 x 7 pixels at every DPI (only vgasys.fon is in the prefix):
+// they judge where the text is drawn, not how large it is.
+
+// The DPI that the case was started for (caso.sh: DPI_E2E) is the display's.
+static void verifica_dpi(void) {
+  const char *texto = getenv("DPI_E2E");
+  int esperado = texto && *texto ? atoi(texto) : 96;
+  HDC tela = GetDC(NULL);
+  int dpi = GetDeviceCaps(tela, LOGPIXELSY);
+  ReleaseDC(NULL, tela);
+  anota("a tela tem %d DPI", dpi);
+  VERIFICA_IGUAL(dpi, esperado);
+}
+
+// A control's window rectangle in the dialog's client pixels.
+static RECT no_cliente(HWND dialogo, HWND janela) {
+  RECT r;
+  GetWindowRect(janela, &r);
+  MapWindowPoints(NULL, dialogo, (POINT *)&r, 2);
+  return r;
+}
+
+static bool dentro(const RECT &r, int x, int y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+struct geometria {
+  int bx, by;     // the dialog's base units
+  RECT painel;    // where the pane must be: its 96-DPI rectangle scaled by them, as MulDiv rounds
+  RECT no_grupo;  // inside the description's group box: within its frame, below its heading
+  RECT lista;     // the list box's window rectangle
+};
+
+static geometria geometria_do_dialogo(HWND dialogo) {
+  geometria g;
+  LONG unidades = GetDialogBaseUnits();
+  g.bx = LOWORD(unidades);
+  g.by = HIWORD(unidades);
+  // The template is 320 x 160 dialog units and names no font: its client area shows that the
+  // dialog is laid out in the system's base units.
+  RECT c;
+  GetClientRect(dialogo, &c);
+  VERIFICA_IGUAL(c.right, MulDiv(320, g.bx, 4));
+  VERIFICA_IGUAL(c.bottom, MulDiv(160, g.by, 8));
+  g.painel = {MulDiv(243, g.bx, 8), MulDiv(30, g.by, 16), MulDiv(630, g.bx, 8), MulDiv(260, g.by, 16)};
+  HWND grupo = NULL;
+  for (HWND j = GetWindow(dialogo, GW_CHILD); j && !grupo; j = GetWindow(j, GW_HWNDNEXT))
+    if (texto_janela(j) == "Descrição do Arquivo Selecionado") grupo = j;
+  if (!grupo) FALHA("o diálogo não tem o grupo \"Descrição do Arquivo Selecionado\"");
+  RECT r = no_cliente(dialogo, grupo);
+  g.no_grupo = {r.left + 2, r.top + g.by, r.right - 2, r.bottom - 2};
+  g.lista = no_cliente(dialogo, GetDlgItem(dialogo, ID_LISTA));
+  anota(
+      "unidades de base %d x %d; prévia (%ld,%ld)-(%ld,%ld); dentro do grupo (%ld,%ld)-(%ld,%ld); lista "
+      "(%ld,%ld)-(%ld,%ld)",
+      g.bx, g.by, g.painel.left, g.painel.top, g.painel.right, g.painel.bottom, g.no_grupo.left,
+      g.no_grupo.top, g.no_grupo.right, g.no_grupo.bottom, g.lista.left, g.lista.top, g.lista.right,
+      g.lista.bottom);
+  return g;
+}
+
+// Twenty lines, each ending in CR LF: rows 0 to 15 hold the first sixteen and row 16 stays
+// empty, so that nothing is drawn over the foot of row 15. Row 15 has an accent above its
+// capitals and letters that reach below the line.
+static const char *const LINHA_15 = "Linha 16: AÇÃO gjpqy fim";
+static std::string descricao_longa(void) {
+  std::string s;
+  for (int k = 0; k < 20; k++)
+    s += (k == 15 ? std::string(LINHA_15) : "Linha " + std::to_string(k + 1)) + "\r\n";
+  return s;
+}
+
+// The pane at start: exactly the scaled rectangle is white (the group box's frame takes its
+// last two columns, as at 96 DPI), and the dialog's own background lies around it.
+static void verifica_painel_branco(programa &p, const geometria &g) {
+  const RECT &r = g.painel;
+  imagem img;
+  int n = -1;
+  for (int t = 0; t < 60 && n != 0; t++) {
+    sincroniza(p);
+    img = captura_cliente(p.dialogo);
+    n = 0;
+    for (int y = r.top; y < r.bottom; y++)
+      for (int x = r.left; x < r.right - 2; x++)
+        if (!e_branco(img.em(x, y))) n++;
+    if (n) espera(50);
+  }
+  if (n)
+    FALHA("a prévia (%ld,%ld)-(%ld,%ld) tem %d pixels que não são brancos", r.left, r.top, r.right, r.bottom,
+          n);
+  for (int y = r.top; y < r.bottom; y++) {
+    VERIFICA(!e_branco(img.em(r.left - 1, y)));
+    VERIFICA(!e_branco(img.em(r.right, y)));
+  }
+  for (int x = r.left; x < r.right - 2; x++) {
+    VERIFICA(!e_branco(img.em(x, r.top - 1)));
+    VERIFICA(!e_branco(img.em(x, r.bottom)));
+  }
+}
+
+// The row is selected without a notification, and the dialog then told of it as the list
+// tells it: the pixels that change are the text's alone, wherever the pane put them. All of
+// them lie inside the description's group box, none on the list.
+CASO_DPI(previa_dpi_texto_dentro_do_grupo) {
+  escreve_arquivo("a.hex", "3A");
+  escreve_arquivo("a.txt", descricao_longa());
+  programa p = inicia();
+  verifica_dpi();
+  geometria g = geometria_do_dialogo(p.dialogo);
+  verifica_painel_branco(p, g);
+
+  HWND lista = GetDlgItem(p.dialogo, ID_LISTA);
+  SendMessageW(lista, LB_SETCURSEL, 0, 0);
+  sincroniza(p);
+  espera(200);
+  sincroniza(p);
+  imagem antes = captura_cliente(p.dialogo);
+  envia_sem_esperar(p.dialogo, WM_COMMAND, MAKEWPARAM(ID_LISTA, LBN_SELCHANGE), (LPARAM)lista);
+
+  // The paint is one block copy: the count of changed pixels stops moving once it is done.
+  imagem depois;
+  int mudados = 0, anterior = -1;
+  for (int t = 0; t < 60 && !(mudados > 0 && mudados == anterior); t++) {
+    espera(50);
+    sincroniza(p);
+    depois = captura_cliente(p.dialogo);
+    anterior = mudados;
+    mudados = 0;
+    for (size_t k = 0; k < depois.px.size(); k++)
+      if (depois.px[k] != antes.px[k]) mudados++;
+  }
+  VERIFICA(mudados > 0);
+  RECT caixa = {depois.largura, depois.altura, -1, -1};
+  int fora_do_grupo = 0, na_lista = 0;
+  for (int y = 0; y < depois.altura; y++)
+    for (int x = 0; x < depois.largura; x++) {
+      if (depois.em(x, y) == antes.em(x, y)) continue;
+      caixa.left = std::min(caixa.left, (LONG)x);
+      caixa.top = std::min(caixa.top, (LONG)y);
+      caixa.right = std::max(caixa.right, (LONG)x + 1);
+      caixa.bottom = std::max(caixa.bottom, (LONG)y + 1);
+      if (!dentro(g.no_grupo, x, y)) fora_do_grupo++;
+      if (dentro(g.lista, x, y)) na_lista++;
+    }
+  anota("o texto: %d pixels em (%ld,%ld)-(%ld,%ld)", mudados, caixa.left, caixa.top, caixa.right,
+        caixa.bottom);
+  if (fora_do_grupo) FALHA("%d pixels do texto estão fora do grupo da descrição", fora_do_grupo);
+  if (na_lista) FALHA("%d pixels do texto estão sobre a lista", na_lista);
+  encerra(p);
+}
+
+// Row 15, the last that a long description fills, is found in the dialog as the platform
+// draws its text, every pixel of it, inside the description's group box.
+CASO_DPI(previa_dpi_linha_15_inteira) {
+  escreve_arquivo("a.hex", "3A");
+  escreve_arquivo("a.txt", descricao_longa());
+  programa p = inicia();
+  verifica_dpi();
+  geometria g = geometria_do_dialogo(p.dialogo);
+
+  // The reference row and the box of its dark pixels; its first dark pixel anchors the search.
+  imagem ref = desenho_de_referencia(LINHA_15);
+  RECT tinta = {ref.largura, ref.altura, -1, -1};
+  int ax = -1, ay = -1;
+  for (int y = 0; y < ref.altura; y++)
+    for (int x = 0; x < ref.largura; x++) {
+      if (!e_escuro(ref.em(x, y))) continue;
+      if (ax < 0) ax = x, ay = y;
+      tinta.left = std::min(tinta.left, (LONG)x);
+      tinta.top = std::min(tinta.top, (LONG)y);
+      tinta.right = std::max(tinta.right, (LONG)x + 1);
+      tinta.bottom = std::max(tinta.bottom, (LONG)y + 1);
+    }
+  VERIFICA(ax >= 0);
+
+  clica_linha(p.dialogo, 0);
+  std::vector<POINT> achados;
+  for (int t = 0; t < 60 && achados.empty(); t++) {
+    espera(50);
+    sincroniza(p);
+    imagem img = captura_cliente(p.dialogo);
+    for (int y = 0; y < img.altura; y++)
+      for (int x = 0; x < img.largura; x++) {
+        int ox = x - ax, oy = y - ay;
+        if (!e_escuro(img.em(x, y)) || ox + tinta.left < 0 || oy + tinta.top < 0 ||
+            ox + tinta.right > img.largura || oy + tinta.bottom > img.altura)
+          continue;
+        bool igual = true;
+        for (int v = tinta.top; v < tinta.bottom && igual; v++)
+          for (int u = tinta.left; u < tinta.right && igual; u++)
+            igual = img.em(ox + u, oy + v) == ref.em(u, v);
+        if (igual) achados.push_back({ox, oy});
+      }
+  }
+  if (achados.size() != 1)
+    FALHA("a linha 15 \"%s\" aparece inteira %d vezes no diálogo", LINHA_15, (int)achados.size());
+  RECT r = {achados[0].x + tinta.left, achados[0].y + tinta.top, achados[0].x + tinta.right,
+            achados[0].y + tinta.bottom};
+  anota("a linha 15 está em (%ld,%ld)-(%ld,%ld)", r.left, r.top, r.right, r.bottom);
+  VERIFICA(dentro(g.no_grupo, r.left, r.top) && dentro(g.no_grupo, r.right - 1, r.bottom - 1));
+  RECT comum;
+  VERIFICA(!IntersectRect(&comum, &r, &g.lista));
   encerra(p);
 }
