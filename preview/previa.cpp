@@ -8,6 +8,7 @@
 
 #include "preview/plataforma_previa.h"
 #include "shell/catalogo.h"
+#include "shell/gemeos.h"
 
 enum {
   TAMANHO_LINHA = 300,
@@ -48,6 +49,7 @@ int x1, y1, x2, y2;
 
 static void junta(char *linha, const char *texto);
 static void desenha_linha(const char *linha, int r);
+static bool escolhe_gemeo(char *nome, const char *nome_prom);
 
 int escala(int pixels, int unidade, int unidade_96) {
   long long produto = (long long)pixels * unidade;
@@ -80,7 +82,33 @@ bool nome_descricao(char *nome) {
 void descreve_entrada(int indice, void *janela_dialogo) {
   if (indice < 0 || indice >= numarquivos) return;
   strcpy(pathcompleto, promarquivo[indice]);
-  copia_texto(nome_descricao(pathcompleto) ? pathcompleto : NULL, janela_dialogo);
+  bool achada = nome_descricao(pathcompleto) && escolhe_gemeo(pathcompleto, promarquivo[indice]);
+  copia_texto(achada ? pathcompleto : NULL, janela_dialogo);
+}
+
+// Which of the description's case twins belongs to this row. On a folder that tells case
+// apart, e.hex with e.txt and E.HEX with E.TXT are two rows, and opening "E.txt" would reach
+// whichever twin the file system met first. Of several twins, the one named exactly as built
+// is taken, then the one whose last three characters take the case of those they replace
+// (E.HEX: E.TXT; Placa.Hex: Placa.Txt); with neither, the description is missing. A single
+// entry of any case is opened by the built name, as on a disk that ignores case. nome holds
+// the built name and gets the chosen one; false when there is none, or when the folder
+// cannot be searched and the twins cannot be told apart.
+static bool escolhe_gemeo(char *nome, const char *nome_prom) {
+  bool exato;
+  int n = conta_gemeos(nome, &exato);
+  if (n < 0) return false;
+  if (n <= 1 || exato) return true;
+  size_t fim = strlen(nome) - 3;
+  bool outro = false;
+  for (size_t k = fim; k < fim + 3; k++)
+    if (nome_prom[k] >= 'A' && nome_prom[k] <= 'Z') {
+      nome[k] = (char)(nome[k] - 'a' + 'A');
+      outro = true;
+    }
+  if (!outro) return false;
+  conta_gemeos(nome, &exato);
+  return exato;
 }
 
 void copia_texto(const char *nomearq, void *janela_dialogo) {

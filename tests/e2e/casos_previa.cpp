@@ -481,3 +481,116 @@ CASO_DPI(previa_dpi_linha_15_inteira) {
   VERIFICA(!IntersectRect(&comum, &r, &g.lista));
   encerra(p);
 }
+
+// --- case twins ------------------------------------------------------------------------------
+// On a folder that tells case apart (Wine over a Unix folder, a share), e.hex with e.txt and
+// E.HEX with E.TXT are two rows, each with a description of its own. Opening "E.txt", the name
+// built for E.HEX, reaches whichever twin the folder lists first (ls -U), which no search
+// order tells. A Windows program cannot make such twins (Wine opens the name that exists,
+// whatever its case), so they are made from the Unix side, in either order.
+
+// Each description names itself in row 0 and has rows of a count of its own.
+struct descricao_gemea {
+  const char *nome;
+  const char *texto;
+  int linhas;
+};
+static const descricao_gemea DESCRICOES_GEMEAS[] = {
+    {"e.txt", "VERSAO ANTIGA, NAO USAR", 1},
+    {"E.TXT", "versao atual", 2},
+    {"P.Txt", "P.Txt", 3},
+    {"p.TXT", "p.TXT", 4},
+    {"Q.TXT", "Q.TXT", 5},
+    {"q.txt", "q.txt", 6},
+    {"r.txt", "r.txt", 7},
+};
+
+static std::string texto_gemeo(const descricao_gemea &d) {
+  std::string s = d.texto;
+  for (int k = 1; k < d.linhas; k++) s += "\r\n" + std::string(d.nome) + " linha " + std::to_string(k + 1);
+  return s;
+}
+
+static const descricao_gemea *descricao_chamada(const std::string &nome) {
+  for (const descricao_gemea &d : DESCRICOES_GEMEAS)
+    if (nome == d.nome) return &d;
+  return NULL;
+}
+
+// Each row and the description that belongs to it (NULL: none, the pane stays white): the
+// one named as built; else the one whose last three characters take the case of those they
+// replace; with several twins and neither of those, none; a lone twin of any case, as on a
+// disk that ignores case.
+static const struct {
+  const char *prom, *descricao;
+} LINHAS_GEMEAS[] = {
+    {"e.hex", "e.txt"}, {"E.HEX", "E.TXT"}, {"P.Hex", "P.Txt"},
+    {"p.HEX", "p.TXT"}, {"Q.hex", NULL},    {"R.HEX", "r.txt"},
+};
+
+static void verifica_gemeos(bool minusculos_primeiro) {
+  // Names beginning in lower case, then those in upper case, or the other way round.
+  const char *const minusculos[] = {"e.hex", "e.txt", "p.HEX", "p.TXT", "q.txt", "r.txt"};
+  const char *const maiusculos[] = {"E.HEX", "E.TXT", "P.Hex", "P.Txt", "Q.hex", "Q.TXT", "R.HEX"};
+  std::vector<std::string> ordem;
+  for (int grupo = 0; grupo < 2; grupo++) {
+    if ((grupo == 0) == minusculos_primeiro)
+      ordem.insert(ordem.end(), std::begin(minusculos), std::end(minusculos));
+    else
+      ordem.insert(ordem.end(), std::begin(maiusculos), std::end(maiusculos));
+  }
+  std::string comando = "cd '" + pasta_unix() + "'";
+  for (const std::string &nome : ordem) {
+    const descricao_gemea *d = descricao_chamada(nome);
+    comando += " && printf '" + (d ? texto_gemeo(*d) : std::string("3A")) + "' >'" + nome + "'";
+  }
+  executa_unix(comando + " && ls -U >ls.txt");
+  std::string listagem;
+  VERIFICA(le_arquivo("ls.txt", &listagem));
+  std::vector<std::string> pasta;
+  for (size_t i = 0, j; i < listagem.size(); i = j + 1) {
+    j = listagem.find('\n', i);
+    if (j == std::string::npos) j = listagem.size();
+    pasta.push_back(listagem.substr(i, j - i));
+  }
+  std::string vista;
+  for (const std::string &n : pasta) vista += " " + n;
+  anota("criados%s; ls -U:%s", minusculos_primeiro ? " os minúsculos primeiro" : " os maiúsculos primeiro",
+        vista.c_str());
+
+  // What opening the built name gives, as the program once did it: the first twin that ls -U
+  // lists, when no twin has that very name. The case must catch that at least once.
+  int erradas = 0;
+  for (const auto &l : LINHAS_GEMEAS) {
+    std::string construido = std::string(l.prom).substr(0, strlen(l.prom) - 3) + "txt";
+    std::string primeiro;
+    for (const std::string &n : pasta)
+      if (!primeiro.size() && n.size() == construido.size() && _stricmp(n.c_str(), construido.c_str()) == 0)
+        primeiro = n;
+    if (primeiro.empty()) continue;
+    bool exato = std::find(pasta.begin(), pasta.end(), construido) != pasta.end();
+    std::string lido;
+    VERIFICA(le_arquivo(construido, &lido));
+    const descricao_gemea *aberta = descricao_chamada(exato ? construido : primeiro);
+    VERIFICA(aberta != NULL);
+    VERIFICA_IGUAL(lido, texto_gemeo(*aberta));
+    if (!l.descricao || strcmp(aberta->nome, l.descricao) != 0) {
+      anota("abrir %s para %s dá %s", construido.c_str(), l.prom, aberta->nome);
+      erradas++;
+    }
+  }
+  VERIFICA(erradas > 0);
+
+  programa p = inicia();
+  for (const auto &l : LINHAS_GEMEAS) {
+    anota("%s: %s", l.prom, l.descricao ? l.descricao : "sem descrição");
+    clica_linha(p.dialogo, linha_de(p.dialogo, l.prom));
+    const descricao_gemea *d = l.descricao ? descricao_chamada(l.descricao) : NULL;
+    imagem img = espera_padrao(p, padrao_de(d ? d->linhas : 0));
+    if (d) verifica_linha(img, 0, d->texto, 0, 14);
+  }
+  encerra(p);
+}
+
+CASO(previa_gemeos_minusculos_primeiro) { verifica_gemeos(true); }
+CASO(previa_gemeos_maiusculos_primeiro) { verifica_gemeos(false); }

@@ -1,6 +1,7 @@
 // The description layout against a recording surface and descriptions held in memory:
 // this file defines the layout's seam, so every clear, draw, open, read, close and
-// invalidation is seen in the order the layout makes it.
+// invalidation is seen in the order the layout makes it. The folder is the same memory, so
+// it may hold case twins (e.txt and E.TXT), as a folder that tells case apart does.
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <limits.h>
@@ -15,6 +16,7 @@
 #include "preview/plataforma_previa.h"
 #include "preview/previa.h"
 #include "shell/catalogo.h"
+#include "shell/gemeos.h"
 
 typedef std::vector<std::pair<int, std::string>> linhas_t;  // row, text drawn in it
 
@@ -32,6 +34,7 @@ static size_t erro_em = std::string::npos;  // a read at this position fails
 static int leituras;                        // calls of le_byte
 static size_t lidos;                        // bytes of the last file read, when it was closed
 static void *janela_invalidada;
+static bool busca_falha;  // the folder cannot be searched
 
 void limpa_superficie(int largura, int altura) {
   eventos.push_back("limpa " + std::to_string(largura) + "x" + std::to_string(altura));
@@ -77,6 +80,26 @@ void fecha_arquivo(void *arq) {
   delete (arquivo_memoria *)arq;
 }
 
+static bool iguais_sem_caso(const std::string &a, const std::string &b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); k++)
+    if (tolower((unsigned char)a[k]) != tolower((unsigned char)b[k])) return false;
+  return true;
+}
+
+int conta_gemeos(const char *nome, bool *exato) {
+  eventos.push_back(std::string("gemeos ") + nome);
+  *exato = false;
+  if (busca_falha) return -1;
+  int n = 0;
+  for (const auto &a : arquivos)
+    if (iguais_sem_caso(a.first, nome)) {
+      n++;
+      if (a.first == nome) *exato = true;
+    }
+  return n;
+}
+
 // --- helpers -------------------------------------------------------------------------------
 static void *const JANELA = (void *)0x5a5a;
 
@@ -93,6 +116,7 @@ class Previa : public ::testing::Test {
     leituras = 0;
     lidos = 0;
     janela_invalidada = nullptr;
+    busca_falha = false;
     fixa_retangulo(UNIDADE_X_96, UNIDADE_Y_96);
   }
 
@@ -331,7 +355,8 @@ TEST_F(Entrada, AbreADescricaoDaEntradaSelecionada) {
   SetUp();
   descreve_entrada(1, JANELA);
   EXPECT_STREQ(pathcompleto, "prog.htxt");
-  EXPECT_EQ(eventos, (std::vector<std::string>{"limpa 388x231", "abre prog.htxt", "invalida"}));
+  EXPECT_EQ(eventos,
+            (std::vector<std::string>{"gemeos prog.htxt", "limpa 388x231", "abre prog.htxt", "invalida"}));
 }
 
 // "ab" has no three characters to replace: taken as a missing description, so nothing is
@@ -349,6 +374,67 @@ TEST_F(Entrada, NomeDe199Caracteres) {
   strcpy(promarquivo[0], longo.c_str());
   descreve_entrada(0, JANELA);
   EXPECT_EQ(std::string(pathcompleto), letras(195, 'n') + ".txt");
+}
+
+// --- case twins ------------------------------------------------------------------------------
+// Which description a row opens when the folder holds several entries that share its name but
+// for case: the name built first, then the one whose last three characters take the case of
+// those of the PROM file's name, else none. One entry of any case, or none, opens the built
+// name as before, on which a disk that ignores case finds it.
+struct caso_gemeos {
+  const char *nome;
+  const char *prom;
+  std::vector<std::string> pasta;
+  const char *aberto;  // nullptr: nothing is opened, the pane goes white
+};
+
+TEST_F(Entrada, CadaLinhaAbreOSeuGemeo) {
+  const caso_gemeos casos[] = {
+      {"a linha maiuscula", "E.HEX", {"e.txt", "E.TXT"}, "E.TXT"},
+      {"a linha minuscula", "e.hex", {"e.txt", "E.TXT"}, "e.txt"},
+      {"o nome construido primeiro", "E.HEX", {"e.txt", "E.txt", "E.TXT"}, "E.txt"},
+      {"caixa mista", "Placa.Hex", {"placa.txt", "Placa.Txt", "PLACA.TXT"}, "Placa.Txt"},
+      {"um caractere sem caixa conta como minusculo", "D.H3X", {"d.txt", "D.TxT", "D.TXT"}, "D.TxT"},
+      {"nem o construido nem o da caixa", "Q.hex", {"Q.TXT", "q.TXT"}, nullptr},
+      {"minusculas sem o construido", "f.hex", {"F.txt", "f.TXT"}, nullptr},
+      {"maiusculas sem o da caixa", "G.HEX", {"g.txt", "G.txt.", "g.TXT"}, nullptr},
+      {"um so de outra caixa", "R.HEX", {"r.txt"}, "R.txt"},
+      {"nenhum", "S.HEX", {"s.hex"}, "S.txt"},
+      {"so o construido", "T.HEX", {"T.txt"}, "T.txt"},
+  };
+  for (const caso_gemeos &c : casos) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    strcpy(promarquivo[0], c.prom);
+    for (const std::string &n : c.pasta) arquivos[n] = n;
+    descreve_entrada(0, JANELA);
+    bool abriu = false;
+    for (const std::string &e : eventos)
+      if (e.compare(0, 5, "abre ") == 0) {
+        EXPECT_FALSE(abriu) << "duas aberturas";
+        abriu = true;
+        EXPECT_EQ(e, std::string("abre ") + (c.aberto ? c.aberto : "(nada)"));
+      }
+    EXPECT_EQ(abriu, c.aberto != nullptr);
+    if (c.aberto) {
+      EXPECT_STREQ(pathcompleto, c.aberto);
+      if (arquivos.count(c.aberto)) {
+        EXPECT_EQ(desenhos, (linhas_t{{0, c.aberto}}));
+      }
+    } else {
+      EXPECT_TRUE(desenhos.empty());
+    }
+    EXPECT_EQ(eventos.back(), "invalida");
+  }
+}
+
+// A folder that cannot be searched cannot tell twins apart: the description is taken as
+// missing rather than perhaps another row's.
+TEST_F(Entrada, PastaQueNaoSeLeDeixaAPreviaBranca) {
+  arquivos["CONTADOR.txt"] = "Contador de 8 bits";
+  busca_falha = true;
+  descreve_entrada(0, JANELA);
+  EXPECT_EQ(eventos, (std::vector<std::string>{"gemeos CONTADOR.txt", "limpa 388x231", "invalida"}));
 }
 
 // --- the pane at other DPIs ----------------------------------------------------------------
