@@ -342,28 +342,24 @@ static geometria geometria_do_dialogo(HWND dialogo) {
 // empty, so that nothing is drawn over the foot of row 15. Row 15 has an accent above its
 // capitals and letters that reach below the line.
 static const char *const LINHA_15 = "Linha 16: AÇÃO gjpqy fim";
+static std::string linha_longa(int k) {
+  return k == 15 ? std::string(LINHA_15) : "Linha " + std::to_string(k + 1);
+}
 static std::string descricao_longa(void) {
   std::string s;
-  for (int k = 0; k < 20; k++)
-    s += (k == 15 ? std::string(LINHA_15) : "Linha " + std::to_string(k + 1)) + "\r\n";
+  for (int k = 0; k < 20; k++) s += linha_longa(k) + "\r\n";
   return s;
 }
 
-// The pane at start: exactly the scaled rectangle is white (the group box's frame takes its
-// last two columns, as at 96 DPI), and the dialog's own background lies around it.
-static void verifica_painel_branco(programa &p, const geometria &g) {
+// The pane before any description: exactly the scaled rectangle is white (the group box's
+// frame takes its last two columns, as at 96 DPI), and the dialog's own background lies
+// around it.
+static void verifica_painel_branco(const imagem &img, const geometria &g) {
   const RECT &r = g.painel;
-  imagem img;
-  int n = -1;
-  for (int t = 0; t < 60 && n != 0; t++) {
-    sincroniza(p);
-    img = captura_cliente(p.dialogo);
-    n = 0;
-    for (int y = r.top; y < r.bottom; y++)
-      for (int x = r.left; x < r.right - 2; x++)
-        if (!e_branco(img.em(x, y))) n++;
-    if (n) espera(50);
-  }
+  int n = 0;
+  for (int y = r.top; y < r.bottom; y++)
+    for (int x = r.left; x < r.right - 2; x++)
+      if (!e_branco(img.em(x, y))) n++;
   if (n)
     FALHA("a prévia (%ld,%ld)-(%ld,%ld) tem %d pixels que não são brancos", r.left, r.top, r.right, r.bottom,
           n);
@@ -379,14 +375,14 @@ static void verifica_painel_branco(programa &p, const geometria &g) {
 
 // The row is selected without a notification, and the dialog then told of it as the list
 // tells it: the pixels that change are the text's alone, wherever the pane put them. All of
-// them lie inside the description's group box, none on the list.
+// them lie inside the description's group box, none on the list; and the white pane before
+// lay exactly on the scaled rectangle.
 CASO_DPI(previa_dpi_texto_dentro_do_grupo) {
   escreve_arquivo("a.hex", "3A");
   escreve_arquivo("a.txt", descricao_longa());
   programa p = inicia();
   verifica_dpi();
   geometria g = geometria_do_dialogo(p.dialogo);
-  verifica_painel_branco(p, g);
 
   HWND lista = GetDlgItem(p.dialogo, ID_LISTA);
   SendMessageW(lista, LB_SETCURSEL, 0, 0);
@@ -423,8 +419,19 @@ CASO_DPI(previa_dpi_texto_dentro_do_grupo) {
     }
   anota("o texto: %d pixels em (%ld,%ld)-(%ld,%ld)", mudados, caixa.left, caixa.top, caixa.right,
         caixa.bottom);
-  if (fora_do_grupo) FALHA("%d pixels do texto estão fora do grupo da descrição", fora_do_grupo);
-  if (na_lista) FALHA("%d pixels do texto estão sobre a lista", na_lista);
+  if (fora_do_grupo || na_lista)
+    FALHA("dos pixels do texto, %d estão fora do grupo da descrição e %d sobre a lista", fora_do_grupo,
+          na_lista);
+  // And none of it is hidden: as many pixels as the platform draws for the sixteen rows (only
+  // row 15 reaches below its line, and no row is drawn after it).
+  int desenhados = 0;
+  for (int k = 0; k < LINHAS_VISIVEIS; k++) {
+    imagem ref = desenho_de_referencia(linha_longa(k));
+    for (uint32_t c : ref.px)
+      if (!e_branco(c)) desenhados++;
+  }
+  VERIFICA_IGUAL(mudados, desenhados);
+  verifica_painel_branco(antes, g);
   encerra(p);
 }
 
