@@ -351,6 +351,25 @@ static std::string descricao_longa(void) {
   return s;
 }
 
+// Starts the program with a.hex and the long description, at the DPI the case was started
+// for, and finds where the dialog put its parts.
+static programa inicia_com_descricao_longa(geometria *g) {
+  escreve_arquivo("a.hex", "3A");
+  escreve_arquivo("a.txt", descricao_longa());
+  programa p = inicia();
+  verifica_dpi();
+  *g = geometria_do_dialogo(p.dialogo);
+  return p;
+}
+
+// Grows the box r, empty as {largura, altura, -1, -1}, to take in pixel (x, y).
+static void inclui(RECT &r, int x, int y) {
+  r.left = std::min(r.left, (LONG)x);
+  r.top = std::min(r.top, (LONG)y);
+  r.right = std::max(r.right, (LONG)x + 1);
+  r.bottom = std::max(r.bottom, (LONG)y + 1);
+}
+
 // The pane before any description: exactly the scaled rectangle is white (the group box's
 // frame takes its last two columns, as at 96 DPI), and the dialog's own background lies
 // around it.
@@ -378,11 +397,8 @@ static void verifica_painel_branco(const imagem &img, const geometria &g) {
 // them lie inside the description's group box, none on the list; and the white pane before
 // lay exactly on the scaled rectangle.
 CASO_DPI(previa_dpi_texto_dentro_do_grupo) {
-  escreve_arquivo("a.hex", "3A");
-  escreve_arquivo("a.txt", descricao_longa());
-  programa p = inicia();
-  verifica_dpi();
-  geometria g = geometria_do_dialogo(p.dialogo);
+  geometria g;
+  programa p = inicia_com_descricao_longa(&g);
 
   HWND lista = GetDlgItem(p.dialogo, ID_LISTA);
   SendMessageW(lista, LB_SETCURSEL, 0, 0);
@@ -410,10 +426,7 @@ CASO_DPI(previa_dpi_texto_dentro_do_grupo) {
   for (int y = 0; y < depois.altura; y++)
     for (int x = 0; x < depois.largura; x++) {
       if (depois.em(x, y) == antes.em(x, y)) continue;
-      caixa.left = std::min(caixa.left, (LONG)x);
-      caixa.top = std::min(caixa.top, (LONG)y);
-      caixa.right = std::max(caixa.right, (LONG)x + 1);
-      caixa.bottom = std::max(caixa.bottom, (LONG)y + 1);
+      inclui(caixa, x, y);
       if (!dentro(g.no_grupo, x, y)) fora_do_grupo++;
       if (dentro(g.lista, x, y)) na_lista++;
     }
@@ -438,11 +451,8 @@ CASO_DPI(previa_dpi_texto_dentro_do_grupo) {
 // Row 15, the last that a long description fills, is found in the dialog as the platform
 // draws its text, every pixel of it, inside the description's group box.
 CASO_DPI(previa_dpi_linha_15_inteira) {
-  escreve_arquivo("a.hex", "3A");
-  escreve_arquivo("a.txt", descricao_longa());
-  programa p = inicia();
-  verifica_dpi();
-  geometria g = geometria_do_dialogo(p.dialogo);
+  geometria g;
+  programa p = inicia_com_descricao_longa(&g);
 
   // The reference row and the box of its dark pixels; its first dark pixel anchors the search.
   imagem ref = desenho_de_referencia(LINHA_15);
@@ -452,10 +462,7 @@ CASO_DPI(previa_dpi_linha_15_inteira) {
     for (int x = 0; x < ref.largura; x++) {
       if (!e_escuro(ref.em(x, y))) continue;
       if (ax < 0) ax = x, ay = y;
-      tinta.left = std::min(tinta.left, (LONG)x);
-      tinta.top = std::min(tinta.top, (LONG)y);
-      tinta.right = std::max(tinta.right, (LONG)x + 1);
-      tinta.bottom = std::max(tinta.bottom, (LONG)y + 1);
+      inclui(tinta, x, y);
     }
   VERIFICA(ax >= 0);
 
