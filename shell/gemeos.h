@@ -8,8 +8,9 @@
 
 // Counts the entries of the working directory whose names equal nome but for letter case,
 // nome itself among them, of any kind (a folder too), and sets exato when one of them is
-// spelled exactly as nome. 0 when there is none; -1 when the folder cannot be searched, and
-// then exato is false.
+// spelled exactly as nome. nome is a bare name of that folder (no folder part, no wildcard),
+// in the program's code page. 0 when there is none; -1 when the folder cannot be searched,
+// and then exato is false.
 int conta_gemeos(const char *nome, bool *exato);
 
 #endif

@@ -286,8 +286,14 @@ static void verifica_dpi(void) {
   int esperado = texto && *texto ? atoi(texto) : 96;
   HDC tela = GetDC(NULL);
   int dpi = GetDeviceCaps(tela, LOGPIXELSY);
+  // What the pane's surface draws with: the System font of a new memory context.
+  HDC memoria = CreateCompatibleDC(tela);
+  TEXTMETRICA tm;
+  GetTextMetricsA(memoria, &tm);
+  DeleteDC(memoria);
   ReleaseDC(NULL, tela);
-  anota("a tela tem %d DPI", dpi);
+  anota("a tela tem %d DPI; a fonte de um contexto de memória tem %ld x %ld pixels", dpi, tm.tmHeight,
+        tm.tmAveCharWidth);
   VERIFICA_IGUAL(dpi, esperado);
 }
 
