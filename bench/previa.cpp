@@ -67,7 +67,7 @@ int main(int argc, char **argv) {
     return 1;
   }
 
-  fixa_retangulo();
+  fixa_retangulo(UNIDADE_X_96, UNIDADE_Y_96);
   const int rodadas = 41, vezes = 1000;
   std::vector<double> tg, tp, razoes;
   mede(grande, 100);

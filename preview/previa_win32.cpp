@@ -10,15 +10,34 @@
 static HDC memdc;
 static HBRUSH hbrush;
 
-// The bitmap is 10 pixels wider and taller than the pane; only W x H of it is ever shown.
+// The dialog's base units, as its template is laid out: the pixels of 4 x 8 dialog units.
+// The template names no font, so they are those of the System font at the display's DPI,
+// 8 x 16 at 96 DPI. The manifest does not declare the program DPI aware: where Windows hands
+// it larger metrics instead of stretching it (XP at 120 DPI, 7 at 125 %), the dialog grows
+// and the pane must grow with it. Should the dialog not answer, the pane keeps 96 DPI.
+static void unidades_base(HWND janela_dialogo, int *bx, int *by) {
+  RECT r = {0, 0, 4, 8};
+  if (!MapDialogRect(janela_dialogo, &r) || r.right <= 0 || r.bottom <= 0) {
+    r.right = UNIDADE_X_96;
+    r.bottom = UNIDADE_Y_96;
+  }
+  *bx = r.right;
+  *by = r.bottom;
+}
+
+// The bitmap is 10 pixels wider and taller than the pane at 96 DPI, that margin scaled like
+// the pane; only W x H of it is ever shown.
 void prepara_previa(HWND janela_dialogo) {
   HDC hdc2;
   HBITMAP hbit;
+  int bx, by;
 
-  fixa_retangulo();
+  unidades_base(janela_dialogo, &bx, &by);
+  fixa_retangulo(bx, by);
   hdc2 = GetDC(janela_dialogo);
   memdc = CreateCompatibleDC(hdc2);
-  hbit = CreateCompatibleBitmap(hdc2, x2 - x1 + 10, y2 - y1 + 10);
+  hbit = CreateCompatibleBitmap(hdc2, x2 - x1 + escala(10, bx, UNIDADE_X_96),
+                                y2 - y1 + escala(10, by, UNIDADE_Y_96));
   SelectObject(memdc, hbit);
   limpa_superficie(x2 - x1 + 1, y2 - y1 + 1);
   ReleaseDC(janela_dialogo, hdc2);

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Starts or stops what the end-to-end cases of one architecture run in: a private Wine
 # prefix (made once, kept under the build folder), an Xvfb screen and a wineserver.
-#   ambiente.sh inicia|encerra 64|32 PASTA_DE_ESTADO
+#   ambiente.sh inicia|encerra 64|32 PASTA_DE_ESTADO [DPI]
+# With a DPI, the prefix is the one of that DPI (wine.sh), for ./run.sh --dpi.
 set -euo pipefail
-acao=$1 arq=$2 estado=$3
+acao=$1 arq=$2 estado=$3 dpi=${4:-}
 mkdir -p "$estado"
-source "$(dirname "$0")/wine.sh" "$arq" "$estado"
+source "$(dirname "$0")/wine.sh" "$arq" "$estado" "$dpi"
 
 case "$acao" in
   inicia)
-    if [ -f "$estado/xvfb.pid" ]; then "$0" encerra "$arq" "$estado" || true; fi
+    if [ -f "$estado/xvfb.pid" ]; then "$0" encerra "$arq" "$estado" $dpi || true; fi
     prepara_prefixo
     # A UTF-8 locale of a language without an ANSI code page, for which Wine gives a program
     # the ANSI code page 65001 (hostil_nomes_com_pagina_utf8), made from the sources of the
@@ -40,7 +41,7 @@ case "$acao" in
     fi
     ;;
   *)
-    echo "uso: ambiente.sh inicia|encerra 64|32 PASTA" >&2
+    echo "uso: ambiente.sh inicia|encerra 64|32 PASTA [DPI]" >&2
     exit 2
     ;;
 esac

@@ -1,8 +1,10 @@
 // End-to-end cases of the description preview, judged by the dialog's pixels (see
 // apoio_previa.h for the pane and its rows).
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -270,3 +272,345 @@ CASO(previa_linha_de_71_caracteres) {
   verifica_linha(img, 1, "fim", 0, 20);
   encerra(p);
 }
+
+// --- the pane at the dialog's own DPI --------------------------------------------------------
+// At 120 or 144 DPI the dialog grows with its base units (the System font at that DPI), and
+// the pane must grow with it. These cases find the group box, the list and the pane where the
+// dialog put them, so that they hold at 96, 120 and 144 DPI alike. Under Wine the System font
+// of a memory context stays 16 x 7 pixels at every DPI (only vgasys.fon is in the prefix):
+// they judge where the text is drawn, not how large it is.
+
+// The DPI that the case was started for (caso.sh: DPI_E2E) is the display's.
+static void verifica_dpi(void) {
+  const char *texto = getenv("DPI_E2E");
+  int esperado = texto && *texto ? atoi(texto) : 96;
+  HDC tela = GetDC(NULL);
+  int dpi = GetDeviceCaps(tela, LOGPIXELSY);
+  // What the pane's surface draws with: the System font of a new memory context.
+  HDC memoria = CreateCompatibleDC(tela);
+  TEXTMETRICA tm;
+  GetTextMetricsA(memoria, &tm);
+  DeleteDC(memoria);
+  ReleaseDC(NULL, tela);
+  anota("a tela tem %d DPI; a fonte de um contexto de memória tem %ld x %ld pixels", dpi, tm.tmHeight,
+        tm.tmAveCharWidth);
+  VERIFICA_IGUAL(dpi, esperado);
+}
+
+// A control's window rectangle in the dialog's client pixels.
+static RECT no_cliente(HWND dialogo, HWND janela) {
+  RECT r;
+  GetWindowRect(janela, &r);
+  MapWindowPoints(NULL, dialogo, (POINT *)&r, 2);
+  return r;
+}
+
+static bool dentro(const RECT &r, int x, int y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+struct geometria {
+  int bx, by;     // the dialog's base units
+  RECT painel;    // where the pane must be: its 96-DPI rectangle scaled by them, as MulDiv rounds
+  RECT no_grupo;  // inside the description's group box: within its frame, below its heading
+  RECT lista;     // the list box's window rectangle
+};
+
+static geometria geometria_do_dialogo(HWND dialogo) {
+  geometria g;
+  LONG unidades = GetDialogBaseUnits();
+  g.bx = LOWORD(unidades);
+  g.by = HIWORD(unidades);
+  // The template is 320 x 160 dialog units and names no font: its client area shows that the
+  // dialog is laid out in the system's base units.
+  RECT c;
+  GetClientRect(dialogo, &c);
+  VERIFICA_IGUAL(c.right, MulDiv(320, g.bx, 4));
+  VERIFICA_IGUAL(c.bottom, MulDiv(160, g.by, 8));
+  g.painel = {MulDiv(243, g.bx, 8), MulDiv(30, g.by, 16), MulDiv(630, g.bx, 8), MulDiv(260, g.by, 16)};
+  HWND grupo = NULL;
+  for (HWND j = GetWindow(dialogo, GW_CHILD); j && !grupo; j = GetWindow(j, GW_HWNDNEXT))
+    if (texto_janela(j) == "Descrição do Arquivo Selecionado") grupo = j;
+  if (!grupo) FALHA("o diálogo não tem o grupo \"Descrição do Arquivo Selecionado\"");
+  RECT r = no_cliente(dialogo, grupo);
+  g.no_grupo = {r.left + 2, r.top + g.by, r.right - 2, r.bottom - 2};
+  g.lista = no_cliente(dialogo, GetDlgItem(dialogo, ID_LISTA));
+  anota(
+      "unidades de base %d x %d; prévia (%ld,%ld)-(%ld,%ld); dentro do grupo (%ld,%ld)-(%ld,%ld); lista "
+      "(%ld,%ld)-(%ld,%ld)",
+      g.bx, g.by, g.painel.left, g.painel.top, g.painel.right, g.painel.bottom, g.no_grupo.left,
+      g.no_grupo.top, g.no_grupo.right, g.no_grupo.bottom, g.lista.left, g.lista.top, g.lista.right,
+      g.lista.bottom);
+  return g;
+}
+
+// Twenty lines, each ending in CR LF: rows 0 to 15 hold the first sixteen and row 16 stays
+// empty, so that nothing is drawn over the foot of row 15. Row 15 has an accent above its
+// capitals and letters that reach below the line.
+static const char *const LINHA_15 = "Linha 16: AÇÃO gjpqy fim";
+static std::string linha_longa(int k) {
+  return k == 15 ? std::string(LINHA_15) : "Linha " + std::to_string(k + 1);
+}
+static std::string descricao_longa(void) {
+  std::string s;
+  for (int k = 0; k < 20; k++) s += linha_longa(k) + "\r\n";
+  return s;
+}
+
+// Starts the program with a.hex and the long description, at the DPI the case was started
+// for, and finds where the dialog put its parts.
+static programa inicia_com_descricao_longa(geometria *g) {
+  escreve_arquivo("a.hex", "3A");
+  escreve_arquivo("a.txt", descricao_longa());
+  programa p = inicia();
+  verifica_dpi();
+  *g = geometria_do_dialogo(p.dialogo);
+  return p;
+}
+
+// Grows the box r, empty as {largura, altura, -1, -1}, to take in pixel (x, y).
+static void inclui(RECT &r, int x, int y) {
+  r.left = std::min(r.left, (LONG)x);
+  r.top = std::min(r.top, (LONG)y);
+  r.right = std::max(r.right, (LONG)x + 1);
+  r.bottom = std::max(r.bottom, (LONG)y + 1);
+}
+
+// The pane before any description: exactly the scaled rectangle is white (the group box's
+// frame takes its last two columns, as at 96 DPI), and the dialog's own background lies
+// around it.
+static void verifica_painel_branco(const imagem &img, const geometria &g) {
+  const RECT &r = g.painel;
+  int n = 0;
+  for (int y = r.top; y < r.bottom; y++)
+    for (int x = r.left; x < r.right - 2; x++)
+      if (!e_branco(img.em(x, y))) n++;
+  if (n)
+    FALHA("a prévia (%ld,%ld)-(%ld,%ld) tem %d pixels que não são brancos", r.left, r.top, r.right, r.bottom,
+          n);
+  for (int y = r.top; y < r.bottom; y++) {
+    VERIFICA(!e_branco(img.em(r.left - 1, y)));
+    VERIFICA(!e_branco(img.em(r.right, y)));
+  }
+  for (int x = r.left; x < r.right - 2; x++) {
+    VERIFICA(!e_branco(img.em(x, r.top - 1)));
+    VERIFICA(!e_branco(img.em(x, r.bottom)));
+  }
+}
+
+// The row is selected without a notification, and the dialog then told of it as the list
+// tells it: the pixels that change are the text's alone, wherever the pane put them. All of
+// them lie inside the description's group box, none on the list; and the white pane before
+// lay exactly on the scaled rectangle.
+CASO_DPI(previa_dpi_texto_dentro_do_grupo) {
+  geometria g;
+  programa p = inicia_com_descricao_longa(&g);
+
+  HWND lista = GetDlgItem(p.dialogo, ID_LISTA);
+  SendMessageW(lista, LB_SETCURSEL, 0, 0);
+  sincroniza(p);
+  espera(200);
+  sincroniza(p);
+  imagem antes = captura_cliente(p.dialogo);
+  envia_sem_esperar(p.dialogo, WM_COMMAND, MAKEWPARAM(ID_LISTA, LBN_SELCHANGE), (LPARAM)lista);
+
+  // The paint is one block copy: the count of changed pixels stops moving once it is done.
+  imagem depois;
+  int mudados = 0, anterior = -1;
+  for (int t = 0; t < 60 && !(mudados > 0 && mudados == anterior); t++) {
+    espera(50);
+    sincroniza(p);
+    depois = captura_cliente(p.dialogo);
+    anterior = mudados;
+    mudados = 0;
+    for (size_t k = 0; k < depois.px.size(); k++)
+      if (depois.px[k] != antes.px[k]) mudados++;
+  }
+  VERIFICA(mudados > 0);
+  RECT caixa = {depois.largura, depois.altura, -1, -1};
+  int fora_do_grupo = 0, na_lista = 0;
+  for (int y = 0; y < depois.altura; y++)
+    for (int x = 0; x < depois.largura; x++) {
+      if (depois.em(x, y) == antes.em(x, y)) continue;
+      inclui(caixa, x, y);
+      if (!dentro(g.no_grupo, x, y)) fora_do_grupo++;
+      if (dentro(g.lista, x, y)) na_lista++;
+    }
+  anota("o texto: %d pixels em (%ld,%ld)-(%ld,%ld)", mudados, caixa.left, caixa.top, caixa.right,
+        caixa.bottom);
+  if (fora_do_grupo || na_lista)
+    FALHA("dos pixels do texto, %d estão fora do grupo da descrição e %d sobre a lista", fora_do_grupo,
+          na_lista);
+  // And none of it is hidden: as many pixels as the platform draws for the sixteen rows (only
+  // row 15 reaches below its line, and no row is drawn after it).
+  int desenhados = 0;
+  for (int k = 0; k < LINHAS_VISIVEIS; k++) {
+    imagem ref = desenho_de_referencia(linha_longa(k));
+    for (uint32_t c : ref.px)
+      if (!e_branco(c)) desenhados++;
+  }
+  VERIFICA_IGUAL(mudados, desenhados);
+  verifica_painel_branco(antes, g);
+  encerra(p);
+}
+
+// Row 15, the last that a long description fills, is found in the dialog as the platform
+// draws its text, every pixel of it, inside the description's group box.
+CASO_DPI(previa_dpi_linha_15_inteira) {
+  geometria g;
+  programa p = inicia_com_descricao_longa(&g);
+
+  // The reference row and the box of its dark pixels; its first dark pixel anchors the search.
+  imagem ref = desenho_de_referencia(LINHA_15);
+  RECT tinta = {ref.largura, ref.altura, -1, -1};
+  int ax = -1, ay = -1;
+  for (int y = 0; y < ref.altura; y++)
+    for (int x = 0; x < ref.largura; x++) {
+      if (!e_escuro(ref.em(x, y))) continue;
+      if (ax < 0) ax = x, ay = y;
+      inclui(tinta, x, y);
+    }
+  VERIFICA(ax >= 0);
+
+  clica_linha(p.dialogo, 0);
+  std::vector<POINT> achados;
+  for (int t = 0; t < 60 && achados.empty(); t++) {
+    espera(50);
+    sincroniza(p);
+    imagem img = captura_cliente(p.dialogo);
+    for (int y = 0; y < img.altura; y++)
+      for (int x = 0; x < img.largura; x++) {
+        int ox = x - ax, oy = y - ay;
+        if (!e_escuro(img.em(x, y)) || ox + tinta.left < 0 || oy + tinta.top < 0 ||
+            ox + tinta.right > img.largura || oy + tinta.bottom > img.altura)
+          continue;
+        bool igual = true;
+        for (int v = tinta.top; v < tinta.bottom && igual; v++)
+          for (int u = tinta.left; u < tinta.right && igual; u++)
+            igual = img.em(ox + u, oy + v) == ref.em(u, v);
+        if (igual) achados.push_back({ox, oy});
+      }
+  }
+  if (achados.size() != 1)
+    FALHA("a linha 15 \"%s\" aparece inteira %d vezes no diálogo", LINHA_15, (int)achados.size());
+  RECT r = {achados[0].x + tinta.left, achados[0].y + tinta.top, achados[0].x + tinta.right,
+            achados[0].y + tinta.bottom};
+  anota("a linha 15 está em (%ld,%ld)-(%ld,%ld)", r.left, r.top, r.right, r.bottom);
+  VERIFICA(dentro(g.no_grupo, r.left, r.top) && dentro(g.no_grupo, r.right - 1, r.bottom - 1));
+  RECT comum;
+  VERIFICA(!IntersectRect(&comum, &r, &g.lista));
+  encerra(p);
+}
+
+// --- case twins ------------------------------------------------------------------------------
+// On a folder that tells case apart (Wine over a Unix folder, a share), e.hex with e.txt and
+// E.HEX with E.TXT are two rows, each with a description of its own. Opening "E.txt", the name
+// built for E.HEX, reaches whichever twin the folder lists first (ls -U), which no search
+// order tells. A Windows program cannot make such twins (Wine opens the name that exists,
+// whatever its case), so they are made from the Unix side, in either order.
+
+// Each description names itself in row 0 and has rows of a count of its own.
+struct descricao_gemea {
+  const char *nome;
+  const char *texto;
+  int linhas;
+};
+static const descricao_gemea DESCRICOES_GEMEAS[] = {
+    {"e.txt", "VERSAO ANTIGA, NAO USAR", 1},
+    {"E.TXT", "versao atual", 2},
+    {"P.Txt", "P.Txt", 3},
+    {"p.TXT", "p.TXT", 4},
+    {"Q.TXT", "Q.TXT", 5},
+    {"q.txt", "q.txt", 6},
+    {"r.txt", "r.txt", 7},
+};
+
+static std::string texto_gemeo(const descricao_gemea &d) {
+  std::string s = d.texto;
+  for (int k = 1; k < d.linhas; k++) s += "\r\n" + std::string(d.nome) + " linha " + std::to_string(k + 1);
+  return s;
+}
+
+static const descricao_gemea *descricao_chamada(const std::string &nome) {
+  for (const descricao_gemea &d : DESCRICOES_GEMEAS)
+    if (nome == d.nome) return &d;
+  return NULL;
+}
+
+// Each row and the description that belongs to it (NULL: none, the pane stays white): the
+// one named as built; else the one whose last three characters take the case of those they
+// replace; with several twins and neither of those, none; a lone twin of any case, as on a
+// disk that ignores case.
+static const struct {
+  const char *prom, *descricao;
+} LINHAS_GEMEAS[] = {
+    {"e.hex", "e.txt"}, {"E.HEX", "E.TXT"}, {"P.Hex", "P.Txt"},
+    {"p.HEX", "p.TXT"}, {"Q.hex", NULL},    {"R.HEX", "r.txt"},
+};
+
+static void verifica_gemeos(bool minusculos_primeiro) {
+  // Names beginning in lower case, then those in upper case, or the other way round.
+  const char *const minusculos[] = {"e.hex", "e.txt", "p.HEX", "p.TXT", "q.txt", "r.txt"};
+  const char *const maiusculos[] = {"E.HEX", "E.TXT", "P.Hex", "P.Txt", "Q.hex", "Q.TXT", "R.HEX"};
+  std::vector<std::string> ordem;
+  for (int grupo = 0; grupo < 2; grupo++) {
+    if ((grupo == 0) == minusculos_primeiro)
+      ordem.insert(ordem.end(), std::begin(minusculos), std::end(minusculos));
+    else
+      ordem.insert(ordem.end(), std::begin(maiusculos), std::end(maiusculos));
+  }
+  std::string comando = "cd '" + pasta_unix() + "'";
+  for (const std::string &nome : ordem) {
+    const descricao_gemea *d = descricao_chamada(nome);
+    comando += " && printf '" + (d ? texto_gemeo(*d) : std::string("3A")) + "' >'" + nome + "'";
+  }
+  executa_unix(comando + " && ls -U >ls.txt");
+  std::string listagem;
+  VERIFICA(le_arquivo("ls.txt", &listagem));
+  std::vector<std::string> pasta;
+  for (size_t i = 0, j; i < listagem.size(); i = j + 1) {
+    j = listagem.find('\n', i);
+    if (j == std::string::npos) j = listagem.size();
+    pasta.push_back(listagem.substr(i, j - i));
+  }
+  std::string vista;
+  for (const std::string &n : pasta) vista += " " + n;
+  anota("criados%s; ls -U:%s", minusculos_primeiro ? " os minúsculos primeiro" : " os maiúsculos primeiro",
+        vista.c_str());
+
+  // What opening the built name gives, as the program once did it: the first twin that ls -U
+  // lists, when no twin has that very name. The case must catch that at least once.
+  int erradas = 0;
+  for (const auto &l : LINHAS_GEMEAS) {
+    std::string construido = std::string(l.prom).substr(0, strlen(l.prom) - 3) + "txt";
+    std::string primeiro;
+    for (const std::string &n : pasta)
+      if (!primeiro.size() && n.size() == construido.size() && _stricmp(n.c_str(), construido.c_str()) == 0)
+        primeiro = n;
+    if (primeiro.empty()) continue;
+    bool exato = std::find(pasta.begin(), pasta.end(), construido) != pasta.end();
+    std::string lido;
+    VERIFICA(le_arquivo(construido, &lido));
+    const descricao_gemea *aberta = descricao_chamada(exato ? construido : primeiro);
+    VERIFICA(aberta != NULL);
+    VERIFICA_IGUAL(lido, texto_gemeo(*aberta));
+    if (!l.descricao || strcmp(aberta->nome, l.descricao) != 0) {
+      anota("abrir %s para %s dá %s", construido.c_str(), l.prom, aberta->nome);
+      erradas++;
+    }
+  }
+  VERIFICA(erradas > 0);
+
+  programa p = inicia();
+  for (const auto &l : LINHAS_GEMEAS) {
+    anota("%s: %s", l.prom, l.descricao ? l.descricao : "sem descrição");
+    clica_linha(p.dialogo, linha_de(p.dialogo, l.prom));
+    const descricao_gemea *d = l.descricao ? descricao_chamada(l.descricao) : NULL;
+    imagem img = espera_padrao(p, padrao_de(d ? d->linhas : 0));
+    if (d) verifica_linha(img, 0, d->texto, 0, 14);
+  }
+  encerra(p);
+}
+
+CASO(previa_gemeos_minusculos_primeiro) { verifica_gemeos(true); }
+CASO(previa_gemeos_maiusculos_primeiro) { verifica_gemeos(false); }

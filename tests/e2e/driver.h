@@ -26,6 +26,11 @@ struct registro_caso {
 // program, such as the demo's tour.
 #define ROTEIRO(nome) CASO(nome)
 
+// CASO_DPI(nome) { ... } is a case that also runs at 120 and 144 DPI, each in a prefix of
+// its own (dpi.sh): the tests e2e_ARQ_nome, e2e_ARQ_nome_dpi120 and e2e_ARQ_nome_dpi144. It
+// must judge the dialog as it is laid out, not by its pixels at 96 DPI.
+#define CASO_DPI(nome) CASO(nome)
+
 // Ends the case as failed: prints the place and the message, kills the programs started by
 // the case and leaves the driver with exit code 1.
 [[noreturn]] void falha(const char *arquivo, int linha, const char *formato, ...);

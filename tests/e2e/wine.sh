@@ -1,9 +1,13 @@
 # Sourced: sets WINE, WINESERVER and WINEPREFIX for one architecture (64 or 32) and a
 # state folder, and defines prepara_prefixo, which makes the private prefix once.
-arq_wine=$1 estado_wine=$2
+#   source wine.sh 64|32 ESTADO [DPI]
+# With a DPI (120, 144) the prefix is another one, ESTADO/prefixo-dpiDPI, whose display
+# reports that many dots per inch (HKCU\Control Panel\Desktop, LogPixels), as Windows set to
+# larger text does; ESTADO/prefixo, the one the cases share, is never changed for it.
+arq_wine=$1 estado_wine=$2 dpi_wine=${3:-}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export WINEPREFIX="$estado_wine/prefixo"
+export WINEPREFIX="$estado_wine/prefixo${dpi_wine:+-dpi$dpi_wine}"
 # Locales the cases start a program in that the machine need not have (see ambiente.sh).
 export LOCALES_E2E="$estado_wine/locales"
 export WINESERVER=/usr/lib/wine/wineserver64
@@ -21,7 +25,8 @@ fi
 #   3  and the Windows the build is for (HKCU\Software\Wine, Version): winxp (5.1, build
 #      2600) for the 32-bit prefix, the lab's ISA PCs; win10 for the 64-bit one. A new
 #      prefix of this Wine would report Windows 7
-VERSAO_PREFIXO=3
+# A prefix with a DPI of its own is marked with it too ("3 dpi120").
+VERSAO_PREFIXO="3${dpi_wine:+ dpi$dpi_wine}"
 FONTE_SISTEMA=/usr/share/wine/fonts/vgasys.fon
 
 # prepara_prefixo [gerenciado]: "gerenciado" leaves the windows to the desktop's window
@@ -43,6 +48,10 @@ prepara_prefixo() {
   local windows=winxp
   [ "$arq_wine" = 64 ] && windows=win10
   "$WINE" reg add 'HKCU\Software\Wine' /v Version /d "$windows" /f >/dev/null 2>&1 </dev/null
+  if [ -n "$dpi_wine" ]; then
+    "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi_wine" /f \
+      >/dev/null 2>&1 </dev/null || { echo "não consegui pôr LogPixels $dpi_wine no prefixo" >&2; return 1; }
+  fi
   "$WINESERVER" -w
   # That one file only: the rest of fonts-wine would also change "MS Shell Dlg", the face
   # of the message boxes.

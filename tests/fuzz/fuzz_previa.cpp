@@ -107,7 +107,7 @@ void fecha_arquivo(void *arq) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho) {
-  fixa_retangulo();
+  fixa_retangulo(UNIDADE_X_96, UNIDADE_Y_96);
   conteudo = dados;
   tamanho_conteudo = tamanho;
   posicao = 0;

@@ -1,9 +1,14 @@
 // The description layout against a recording surface and descriptions held in memory:
 // this file defines the layout's seam, so every clear, draw, open, read, close and
-// invalidation is seen in the order the layout makes it.
+// invalidation is seen in the order the layout makes it. The folder is the same memory, so
+// it may hold case twins (e.txt and E.TXT), as a folder that tells case apart does.
 #include <gtest/gtest.h>
+#include <dirent.h>
+#include <limits.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +16,7 @@
 #include "preview/plataforma_previa.h"
 #include "preview/previa.h"
 #include "shell/catalogo.h"
+#include "shell/gemeos.h"
 
 typedef std::vector<std::pair<int, std::string>> linhas_t;  // row, text drawn in it
 
@@ -26,15 +32,25 @@ static std::vector<retangulo> retangulos;
 static std::map<std::string, std::string> arquivos;
 static size_t erro_em = std::string::npos;  // a read at this position fails
 static int leituras;                        // calls of le_byte
+static size_t lidos;                        // bytes of the last file read, when it was closed
 static void *janela_invalidada;
+static bool busca_falha;  // the folder cannot be searched
 
 void limpa_superficie(int largura, int altura) {
   eventos.push_back("limpa " + std::to_string(largura) + "x" + std::to_string(altura));
 }
 
+// The row whose top the rectangle has: 14 r at 96 DPI, in proportion at any other; -1 for
+// none.
+static int linha_do_topo(int topo) {
+  for (int r = 0; r <= 20; r++)
+    if (escala(14 * r, y2 - y1, 230) == topo) return r;
+  return -1;
+}
+
 void desenha_texto(const char *texto, const retangulo *rect) {
-  eventos.push_back("desenha " + std::to_string(rect->top / 14) + " " + texto);
-  desenhos.push_back({rect->top / 14, texto});
+  eventos.push_back("desenha " + std::to_string(linha_do_topo(rect->top)) + " " + texto);
+  desenhos.push_back({linha_do_topo(rect->top), texto});
   retangulos.push_back(*rect);
 }
 
@@ -60,7 +76,28 @@ bool le_byte(void *arq, char *caracter) {
 
 void fecha_arquivo(void *arq) {
   eventos.push_back("fecha");
+  lidos = ((arquivo_memoria *)arq)->posicao;
   delete (arquivo_memoria *)arq;
+}
+
+static bool iguais_sem_caso(const std::string &a, const std::string &b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); k++)
+    if (tolower((unsigned char)a[k]) != tolower((unsigned char)b[k])) return false;
+  return true;
+}
+
+int conta_gemeos(const char *nome, bool *exato) {
+  eventos.push_back(std::string("gemeos ") + nome);
+  *exato = false;
+  if (busca_falha) return -1;
+  int n = 0;
+  for (const auto &a : arquivos)
+    if (iguais_sem_caso(a.first, nome)) {
+      n++;
+      if (a.first == nome) *exato = true;
+    }
+  return n;
 }
 
 // --- helpers -------------------------------------------------------------------------------
@@ -77,8 +114,10 @@ class Previa : public ::testing::Test {
     arquivos.clear();
     erro_em = std::string::npos;
     leituras = 0;
+    lidos = 0;
     janela_invalidada = nullptr;
-    fixa_retangulo();
+    busca_falha = false;
+    fixa_retangulo(UNIDADE_X_96, UNIDADE_Y_96);
   }
 
   // Lays out a description holding conteudo and gives back the rows drawn.
@@ -316,7 +355,8 @@ TEST_F(Entrada, AbreADescricaoDaEntradaSelecionada) {
   SetUp();
   descreve_entrada(1, JANELA);
   EXPECT_STREQ(pathcompleto, "prog.htxt");
-  EXPECT_EQ(eventos, (std::vector<std::string>{"limpa 388x231", "abre prog.htxt", "invalida"}));
+  EXPECT_EQ(eventos,
+            (std::vector<std::string>{"gemeos prog.htxt", "limpa 388x231", "abre prog.htxt", "invalida"}));
 }
 
 // "ab" has no three characters to replace: taken as a missing description, so nothing is
@@ -334,4 +374,167 @@ TEST_F(Entrada, NomeDe199Caracteres) {
   strcpy(promarquivo[0], longo.c_str());
   descreve_entrada(0, JANELA);
   EXPECT_EQ(std::string(pathcompleto), letras(195, 'n') + ".txt");
+}
+
+// --- case twins ------------------------------------------------------------------------------
+// Which description a row opens when the folder holds several entries that share its name but
+// for case: the name built first, then the one whose last three characters take the case of
+// those of the PROM file's name, else none. One entry of any case, or none, opens the built
+// name as before, on which a disk that ignores case finds it.
+struct caso_gemeos {
+  const char *nome;
+  const char *prom;
+  std::vector<std::string> pasta;
+  const char *aberto;  // nullptr: nothing is opened, the pane goes white
+};
+
+TEST_F(Entrada, CadaLinhaAbreOSeuGemeo) {
+  const caso_gemeos casos[] = {
+      {"a linha maiuscula", "E.HEX", {"e.txt", "E.TXT"}, "E.TXT"},
+      {"a linha minuscula", "e.hex", {"e.txt", "E.TXT"}, "e.txt"},
+      {"o nome construido primeiro", "E.HEX", {"e.txt", "E.txt", "E.TXT"}, "E.txt"},
+      {"caixa mista", "Placa.Hex", {"placa.txt", "Placa.Txt", "PLACA.TXT"}, "Placa.Txt"},
+      {"um caractere sem caixa conta como minusculo", "D.H3X", {"d.txt", "D.TxT", "D.TXT"}, "D.TxT"},
+      {"nem o construido nem o da caixa", "Q.hex", {"Q.TXT", "q.TXT"}, nullptr},
+      {"minusculas sem o construido", "f.hex", {"F.txt", "f.TXT"}, nullptr},
+      {"maiusculas sem o da caixa", "G.HEX", {"g.txt", "G.txt.", "g.TXT"}, nullptr},
+      {"um so de outra caixa", "R.HEX", {"r.txt"}, "R.txt"},
+      {"nenhum", "S.HEX", {"s.hex"}, "S.txt"},
+      {"so o construido", "T.HEX", {"T.txt"}, "T.txt"},
+  };
+  for (const caso_gemeos &c : casos) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    strcpy(promarquivo[0], c.prom);
+    for (const std::string &n : c.pasta) arquivos[n] = n;
+    descreve_entrada(0, JANELA);
+    bool abriu = false;
+    for (const std::string &e : eventos)
+      if (e.compare(0, 5, "abre ") == 0) {
+        EXPECT_FALSE(abriu) << "duas aberturas";
+        abriu = true;
+        EXPECT_EQ(e, std::string("abre ") + (c.aberto ? c.aberto : "(nada)"));
+      }
+    EXPECT_EQ(abriu, c.aberto != nullptr);
+    if (c.aberto) {
+      EXPECT_STREQ(pathcompleto, c.aberto);
+      if (arquivos.count(c.aberto)) {
+        EXPECT_EQ(desenhos, (linhas_t{{0, c.aberto}}));
+      }
+    } else {
+      EXPECT_TRUE(desenhos.empty());
+    }
+    EXPECT_EQ(eventos.back(), "invalida");
+  }
+}
+
+// A folder that cannot be searched cannot tell twins apart: the description is taken as
+// missing rather than perhaps another row's.
+TEST_F(Entrada, PastaQueNaoSeLeDeixaAPreviaBranca) {
+  arquivos["CONTADOR.txt"] = "Contador de 8 bits";
+  busca_falha = true;
+  descreve_entrada(0, JANELA);
+  EXPECT_EQ(eventos, (std::vector<std::string>{"gemeos CONTADOR.txt", "limpa 388x231", "invalida"}));
+}
+
+// --- the pane at other DPIs ----------------------------------------------------------------
+// The rectangle follows the dialog's base units, each edge rounded as MulDiv rounds: 243 x
+// 10 / 8 = 303.75 gives 304, 30 x 20 / 16 = 37.5 gives 38.
+TEST(Escala, ArredondaComoMulDiv) {
+  EXPECT_EQ(escala(243, 8, 8), 243);
+  EXPECT_EQ(escala(243, 10, 8), 304);
+  EXPECT_EQ(escala(30, 20, 16), 38);
+  EXPECT_EQ(escala(630, 10, 8), 788);
+  EXPECT_EQ(escala(243, 9, 8), 273);  // 273.375
+  EXPECT_EQ(escala(-30, 20, 16), -38);
+  EXPECT_EQ(escala(0, 20, 16), 0);
+  EXPECT_EQ(escala(630, 2000000000, 8), INT_MAX);
+}
+
+TEST(Retangulo, SegueAsUnidadesDeBase) {
+  const struct {
+    int bx, by;
+    int x1, y1, x2, y2;
+  } casos[] = {
+      {8, 16, 243, 30, 630, 260},   // 96 DPI, the System font of Windows
+      {10, 20, 304, 38, 788, 325},  // 120 DPI
+      {12, 24, 365, 45, 945, 390},  // 144 DPI
+      {9, 16, 273, 30, 709, 260},   // Wine's stand-in for the System font
+      {0, 16, 243, 30, 630, 260},   // no base units: 96 DPI
+      {10, -1, 243, 30, 630, 260},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(std::to_string(c.bx) + " x " + std::to_string(c.by));
+    fixa_retangulo(c.bx, c.by);
+    EXPECT_EQ(x1, c.x1);
+    EXPECT_EQ(y1, c.y1);
+    EXPECT_EQ(x2, c.x2);
+    EXPECT_EQ(y2, c.y2);
+  }
+}
+
+// At 120 and 144 DPI the layout keeps its 55 columns and 16 rows; the rows keep their
+// places in proportion to the pane's height, row 15 ending on its last pixel row, and each
+// row is as wide as the pane.
+TEST_F(Previa, NoutrosDPIAs55ColunasEAs16LinhasFicam) {
+  const struct { int bx, by; } casos[] = {{10, 20}, {12, 24}, {9, 16}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(std::to_string(c.bx) + " x " + std::to_string(c.by));
+    SetUp();
+    fixa_retangulo(c.bx, c.by);
+    const int largura = x2 - x1, altura = y2 - y1;
+    std::string texto = letras(54, 'a') + " " + letras(55, 'b') + " fim\r\n";
+    for (int k = 0; k < 20; k++) texto += "linha\r\n";
+    linhas_t l = layout(texto);
+    ASSERT_EQ(l.size(), 16u);
+    EXPECT_EQ(l[0].second, letras(54, 'a') + " ");
+    EXPECT_EQ(l[1].second, letras(55, 'b') + " fim");
+    EXPECT_EQ(l[15], (std::pair<int, std::string>{15, "linha"}));
+    EXPECT_EQ(eventos[0], "limpa " + std::to_string(largura + 1) + "x" + std::to_string(altura + 1));
+    ASSERT_EQ(retangulos.size(), 16u);
+    for (int r = 0; r < 16; r++) {
+      EXPECT_EQ(retangulos[r].left, 0);
+      EXPECT_EQ(retangulos[r].right, largura);
+      EXPECT_EQ(retangulos[r].top, escala(14 * r, altura, 230)) << r;
+      EXPECT_EQ(retangulos[r].bottom, escala(14 * r + 20, altura, 230)) << r;
+    }
+    EXPECT_EQ(retangulos[15].bottom, altura);
+  }
+}
+
+// --- the demo's descriptions -----------------------------------------------------------------
+// The demo's descriptions show whole. Rows past the sixteenth are dropped without a sign, so
+// each description is laid out here and must leave nothing unread that would show: no letter
+// after the byte that filled row 15, and no word moved down into row 16.
+TEST_F(Previa, DescricoesDaDemonstracaoCabemNasDezesseisLinhas) {
+  DIR *d = opendir(PASTA_DEMO);
+  ASSERT_NE(d, nullptr) << PASTA_DEMO;
+  std::vector<std::string> nomes;
+  while (struct dirent *e = readdir(d)) {
+    std::string nome = e->d_name;
+    if (nome.size() > 4 && nome.compare(nome.size() - 4, 4, ".txt") == 0) nomes.push_back(nome);
+  }
+  closedir(d);
+  ASSERT_FALSE(nomes.empty());
+  for (const std::string &nome : nomes) {
+    SetUp();
+    std::ifstream arquivo(std::string(PASTA_DEMO) + "/" + nome, std::ios::binary);
+    std::stringstream bytes;
+    bytes << arquivo.rdbuf();
+    const std::string texto = bytes.str();
+    linhas_t l = layout(texto);
+    std::string quadro;
+    bool na_linha_16 = false;
+    for (const auto &linha : l) {
+      if (linha.first >= 16 && !linha.second.empty()) na_linha_16 = true;
+      quadro += std::to_string(linha.first) + ": " + linha.second + "\n";
+    }
+    std::string resto = texto.substr(lidos);
+    bool letra_no_resto = false;
+    for (unsigned char c : resto)
+      if (c > 0x20 && c != 0x7F) letra_no_resto = true;
+    EXPECT_FALSE(na_linha_16 || letra_no_resto) << nome << " passa das 16 linhas:\n"
+                                                << quadro << "e fica sem mostrar:\n"
+                                                << resto;
+  }
 }

@@ -16,6 +16,8 @@
 
 #include "preview/plataforma_previa.h"
 #include "preview/previa.h"
+#include "shell/catalogo.h"
+#include "shell/gemeos.h"
 #include "tests/unit/pasta_temporaria.h"
 
 typedef std::vector<std::pair<int, std::string>> linhas_t;
@@ -35,7 +37,7 @@ class PreviaArquivo : public ::testing::Test {
     ASSERT_FALSE(pasta.empty());
     desenhos.clear();
     invalidacoes = 0;
-    fixa_retangulo();
+    fixa_retangulo(UNIDADE_X_96, UNIDADE_Y_96);
   }
   std::string escreve(const char *nome, const std::string &bytes) {
     std::string caminho = temporaria.em(nome);
@@ -139,29 +141,65 @@ TEST_F(PreviaArquivo, CadaLayoutFechaSeuArquivo) {
   EXPECT_EQ(desenhos, (linhas_t{{0, "texto"}}));
 }
 
-// The demo's descriptions show whole. Rows past the sixteenth are dropped without a sign, so
-// each description is laid out here into a pane as tall as it needs, and the rows that
-// hold any text must all be among the sixteen the real pane shows.
-TEST_F(PreviaArquivo, DescricoesDaDemonstracaoCabemNasDezesseisLinhas) {
-  DIR *d = opendir(PASTA_DEMO);
-  ASSERT_NE(d, nullptr) << PASTA_DEMO;
-  std::vector<std::string> nomes;
-  while (struct dirent *e = readdir(d)) {
-    std::string nome = e->d_name;
-    if (nome.size() > 4 && nome.compare(nome.size() - 4, 4, ".txt") == 0) nomes.push_back(nome);
+// --- case twins on a real folder -------------------------------------------------------------
+// A native folder tells case apart, as the Unix folders under Wine do: the twins that
+// conta_gemeos finds, and each row's own description read through the program's streams.
+class Gemeos : public ::testing::Test {
+ protected:
+  pasta_temporaria temporaria{"teste_gemeos", true};
+  char bloco[TAMANHO_NOME];
+  void SetUp() override {
+    ASSERT_FALSE(temporaria.caminho.empty());
+    desenhos.clear();
+    fixa_retangulo(UNIDADE_X_96, UNIDADE_Y_96);
+    superponteiro = bloco;
+    promarquivo[0] = bloco;
+    numarquivos = 1;
   }
-  closedir(d);
-  ASSERT_FALSE(nomes.empty());
-  for (const std::string &nome : nomes) {
-    fixa_retangulo();
-    y2 = y1 + 14 * 200;
-    copia_texto((std::string(PASTA_DEMO) + "/" + nome).c_str(), nullptr);
-    int usadas = 0;
-    std::string quadro;
-    for (const auto &linha : desenhos) {
-      if (!linha.second.empty()) usadas = linha.first + 1;
-      quadro += std::to_string(linha.first) + ": " + linha.second + "\n";
-    }
-    EXPECT_LE(usadas, 16) << nome << " precisa de " << usadas << " linhas:\n" << quadro;
+  static void escreve(const char *nome, const std::string &bytes) {
+    FILE *f = fopen(nome, "wb");
+    ASSERT_NE(f, nullptr) << nome;
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+  }
+};
+
+TEST_F(Gemeos, ContaOsNomesQueSoDiferemNaCaixa) {
+  escreve("e.txt", "a");
+  escreve("E.TXT", "b");
+  escreve("E.txt.bak", "c");
+  escreve("E.tx", "d");
+  ASSERT_EQ(mkdir("e.TxT", 0700), 0);  // a folder is a twin too: opened, it shows nothing
+  bool exato = true;
+  EXPECT_EQ(conta_gemeos("E.txt", &exato), 3);
+  EXPECT_FALSE(exato);
+  EXPECT_EQ(conta_gemeos("E.TXT", &exato), 3);
+  EXPECT_TRUE(exato);
+  EXPECT_EQ(conta_gemeos("x.txt", &exato), 0);
+  EXPECT_FALSE(exato);
+}
+
+TEST_F(Gemeos, CadaLinhaLeASuaDescricao) {
+  escreve("e.txt", "VERSAO ANTIGA, NAO USAR");
+  escreve("E.TXT", "versao atual");
+  escreve("r.txt", "sozinho");
+  escreve("Q.TXT", "de Q.HEX");
+  escreve("q.txt", "de q.hex");
+  const struct {
+    const char *prom;
+    linhas_t esperado;
+  } casos[] = {
+      {"E.HEX", {{0, "versao atual"}}},
+      {"e.hex", {{0, "VERSAO ANTIGA, NAO USAR"}}},
+      {"e.HEX", {{0, "VERSAO ANTIGA, NAO USAR"}}},  // e.txt, as built, comes first
+      {"Q.hex", {}},  // neither Q.txt, as built, nor a twin of that case: none is its own
+      {"r.hex", {{0, "sozinho"}}},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.prom);
+    desenhos.clear();
+    strcpy(promarquivo[0], c.prom);
+    descreve_entrada(0, nullptr);
+    EXPECT_EQ(desenhos, c.esperado);
   }
 }

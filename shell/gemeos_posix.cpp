@@ -1,0 +1,36 @@
+// Case twins natively: every entry of the working directory, letters compared without regard
+// to case in ASCII, as busca_posix.cpp compares the extension.
+#include <dirent.h>
+#include <errno.h>
+#include <string.h>
+
+#include "shell/gemeos.h"
+
+static int minuscula(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+
+static bool iguais_sem_caso(const char *a, const char *b) {
+  for (; *a && *b; a++, b++)
+    if (minuscula((unsigned char)*a) != minuscula((unsigned char)*b)) return false;
+  return *a == *b;
+}
+
+int conta_gemeos(const char *nome, bool *exato) {
+  *exato = false;
+  DIR *dir = opendir(".");
+  if (!dir) return -1;
+  int n = 0;
+  bool visto = false;
+  for (;;) {
+    errno = 0;
+    struct dirent *entrada = readdir(dir);
+    if (!entrada) break;
+    if (!iguais_sem_caso(entrada->d_name, nome)) continue;
+    n++;
+    if (strcmp(entrada->d_name, nome) == 0) visto = true;
+  }
+  bool falhou = errno != 0;
+  closedir(dir);
+  if (falhou) return -1;
+  *exato = visto;
+  return n;
+}
