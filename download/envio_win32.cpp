@@ -18,7 +18,7 @@
 #include "shell/catalogo.h"
 #include "shell/controles.h"
 #include "shell/disco_win32.h"
-#include "shell/gemeo_win32.h"
+#include "shell/gemeos_win32.h"
 #include "shell/nomes.h"
 
 // The launch record, all zero but its size, and the process record the launch fills. The
