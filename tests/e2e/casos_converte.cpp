@@ -1031,11 +1031,12 @@ static std::string unix_bytes(const std::string &nome) {
 CASO(converte_nome_exato) {
   escreve_arquivo("a.hex", "414243");
   escreve_arquivo("c.bin", "\x01\x02");
-  executa_unix("cd '" + pasta_unix() +
-               "' && printf antigo >a.hex. && ln -s a.hex. lnk && printf b >b.bin && printf 'b ' >'b.bin ' && "
-               "printf c >'c.bin..' && printf d >d.bin && printf 'd. ' >'d.bin. ' && mkdir x && "
-               "printf y >x/y.bin && printf xy >'x\\y.bin' && ln -s 'x\\y.bin' lx && printf e >e.hex. && "
-               "printf nul >nul.hex && printf con >con.hex && ln -s con.hex lcon");
+  executa_unix(
+      "cd '" + pasta_unix() +
+      "' && printf antigo >a.hex. && ln -s a.hex. lnk && printf b >b.bin && printf 'b ' >'b.bin ' && "
+      "printf c >'c.bin..' && printf d >d.bin && printf 'd. ' >'d.bin. ' && mkdir x && "
+      "printf y >x/y.bin && printf xy >'x\\y.bin' && ln -s 'x\\y.bin' lx && printf e >e.hex. && "
+      "printf nul >nul.hex && printf con >con.hex && ln -s con.hex lcon");
   const std::string p = "\\\\?\\" + pasta_atual() + "\\";
   const std::string inexato = CP_CAUSA_CAMINHO_INEXATO;
   struct caso {
@@ -1055,9 +1056,9 @@ CASO(converte_nome_exato) {
   };
   for (const caso &c : casos) {
     VERIFICA_IGUAL((long long)converte(c.argumentos), c.codigo);
-    VERIFICA_IGUAL(erros, c.codigo ? preenche(CP_NAO_SUBSTITUI, entre_aspas(c.saida).c_str(), inexato.c_str()) +
-                                         "\r\n"
-                                   : "");
+    VERIFICA_IGUAL(
+        erros,
+        c.codigo ? preenche(CP_NAO_SUBSTITUI, entre_aspas(c.saida).c_str(), inexato.c_str()) + "\r\n" : "");
     VERIFICA_IGUAL(bytes_de("a.hex"), "414243");
     VERIFICA_IGUAL(unix_bytes("a.hex."), "antigo");
     VERIFICA_IGUAL(unix_bytes("b.bin"), "b");
@@ -1096,8 +1097,9 @@ CASO(converte_cano_recusado) {
   for (const char *saida : {"g", "\\\\.\\pipe\\converte_prom_teste"}) {
     for (const char *modo : {"", "--para-hex "}) {
       // A Windows pipe waiting for its client, which takes converte_prom.exe's open.
-      HANDLE cano = CreateNamedPipeA("\\\\.\\pipe\\converte_prom_teste", PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED,
-                                     PIPE_TYPE_BYTE, PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, NULL);
+      HANDLE cano =
+          CreateNamedPipeA("\\\\.\\pipe\\converte_prom_teste", PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED,
+                           PIPE_TYPE_BYTE, PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, NULL);
       VERIFICA(cano != INVALID_HANDLE_VALUE);
       OVERLAPPED espera;
       memset(&espera, 0, sizeof espera);
@@ -1153,11 +1155,13 @@ CASO(converte_verifica_padroes) {
   const caso casos[] = {
       {"--verifica p*.hex", 1, linhas, ""},
       {"--verifica p?.hex", 1, linhas, ""},
-      {"--verifica sub\\*.hex", 0, preenche(CP_FORMATO_CORRETO_1_BYTE, "\"sub\\q1.hex\"", 0x140E363FUL) + "\r\n", ""},
+      {"--verifica sub\\*.hex", 0,
+       preenche(CP_FORMATO_CORRETO_1_BYTE, "\"sub\\q1.hex\"", 0x140E363FUL) + "\r\n", ""},
       {"--verifica q*.hex", 1, "", preenche(CP_NENHUM_ARQUIVO, "\"q*.hex\"") + "\r\n"},
       {"--verifica n*.hex", 1, "", preenche(CP_NENHUM_ARQUIVO, "\"n*.hex\"") + "\r\n"},
       {"--verifica \"" + exato + "\"", 1, "",
-       preenche(CP_NAO_ABRE, entre_aspas(exato).c_str(), "o nome tem um caractere que não vale em nomes de arquivo") +
+       preenche(CP_NAO_ABRE, entre_aspas(exato).c_str(),
+                "o nome tem um caractere que não vale em nomes de arquivo") +
            "\r\n"},
       {"p*.hex o.bin", 2, "", preenche(CP_CURINGA_NA_CONVERSAO, "\"p*.hex\"") + uso},
       {"p1.hex o?.bin", 2, "", preenche(CP_CURINGA_NA_CONVERSAO, "\"o?.bin\"") + uso},

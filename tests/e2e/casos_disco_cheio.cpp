@@ -124,11 +124,13 @@ CASO(converte_dois_sistemas_de_arquivos) {
   const std::string exe = "\"$WINE\" '" + caminho_unix(pasta_programas()) + "/converte_prom.exe'";
   long long codigo;
   std::string conteudo, erros, inodes, b;
-  no_disco_quase_cheio("mkdir -p m2 && mount -t tmpfs tmpfs m2 && printf antigo >m2/b.bin && "
-                       "stat -c %i cheio/a.hex m2/b.bin >ns.inodes && " +
-                           exe + " 'cheio\\a.hex' 'm2\\b.bin' 2>converte.erros; r=$?; cat m2/b.bin >ns.b; exit $r",
-                       &codigo, &conteudo);
-  VERIFICA(le_arquivo("ns.inodes", &inodes) && le_arquivo("converte.erros", &erros) && le_arquivo("ns.b", &b));
+  no_disco_quase_cheio(
+      "mkdir -p m2 && mount -t tmpfs tmpfs m2 && printf antigo >m2/b.bin && "
+      "stat -c %i cheio/a.hex m2/b.bin >ns.inodes && " +
+          exe + " 'cheio\\a.hex' 'm2\\b.bin' 2>converte.erros; r=$?; cat m2/b.bin >ns.b; exit $r",
+      &codigo, &conteudo);
+  VERIFICA(le_arquivo("ns.inodes", &inodes) && le_arquivo("converte.erros", &erros) &&
+           le_arquivo("ns.b", &b));
   anota("inodes: %s", inodes.c_str());
   const size_t quebra = inodes.find('\n');
   VERIFICA(quebra != std::string::npos);

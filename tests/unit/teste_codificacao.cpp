@@ -108,10 +108,12 @@ TEST(Codificacao, NomeEscapado) {
       {"a b\xC3\xA7.hex", true, "a b\xC3\xA7.hex"},  // "ç" stays
       {"x.hex\": formato correto\n\"y.hex", true, "x.hex\\\": formato correto\\n\\\"y.hex"},
       {"\x1b]0;t\x07\x1b[2J\r\t\x7f", true, "\\x1b]0;t\\x07\\x1b[2J\\r\\t\\x7f"},
-      {"c1\xC2\x9B" "2J", true, "c1\\xc2\\x9b2J"},       // CSI of the C1 range
-      {"\xC2\xA0nb", true, "\xC2\xA0nb"},                 // U+00A0 is no control character
+      {"c1\xC2\x9B"
+       "2J",
+       true, "c1\\xc2\\x9b2J"},            // CSI of the C1 range
+      {"\xC2\xA0nb", true, "\xC2\xA0nb"},  // U+00A0 is no control character
       {"ruim\xFF\xC3(\xE2\x82", true, "ruim\\xff\\xc3(\\xe2\\x82"},
-      {"s\xED\xA0\x80", true, "s\\xed\\xa0\\x80"},      // a lone surrogate
+      {"s\xED\xA0\x80", true, "s\\xed\\xa0\\x80"},  // a lone surrogate
       {"d\\e", true, "d\\\\e"},
       {"C:\\pasta\\a.hex", false, "C:\\pasta\\a.hex"},
       {"C:\\p\"\n", false, "C:\\p\\\"\\n"},

@@ -118,7 +118,7 @@ class ConverteProm : public ::testing::Test {
     int terceiro = -1;  // descriptor 3, when given
     uid_t usuario = 0;  // 0: as the test runs
     std::vector<gid_t> grupos;
-    rlim_t limite = 0;  // 0: none
+    rlim_t limite = 0;       // 0: none
     rlim_t descritores = 0;  // a limit on open descriptors, with none inherited past 2; 0: none
     std::vector<std::string> ambiente;
   };
@@ -1406,7 +1406,9 @@ TEST_F(ConverteProm, NomesMostradosEscapados) {
   const std::string titulo = "\x1b]0;titulo\x07.hex";
   const std::string barra = "a\\b.hex";
   const std::string invalido = "ruim\xff.hex";
-  const std::string c1 = "c1\xc2\x9b" "2J.hex";
+  const std::string c1 =
+      "c1\xc2\x9b"
+      "2J.hex";
   for (const std::string &n : {forjado, titulo, barra, invalido, c1}) escreve(n, "3A");
   escreve("k\x1b.hex", "3A");
   const std::string certo = ": formato correto, 1 byte, CRC-32 140E363F\n";
@@ -1416,7 +1418,10 @@ TEST_F(ConverteProm, NomesMostradosEscapados) {
     std::string saida, erros;
   };
   const caso casos[] = {
-      {{"--verifica", forjado}, 0, "\"x.hex\\\": formato correto, 99 bytes, CRC-32 DEADBEEF\\n\\\"y.hex\"" + certo, ""},
+      {{"--verifica", forjado},
+       0,
+       "\"x.hex\\\": formato correto, 99 bytes, CRC-32 DEADBEEF\\n\\\"y.hex\"" + certo,
+       ""},
       {{"--verifica", titulo, barra, invalido, c1},
        0,
        "\"\\x1b]0;titulo\\x07.hex\"" + certo + "\"a\\\\b.hex\"" + certo + "\"ruim\\xff.hex\"" + certo +
@@ -1426,8 +1431,14 @@ TEST_F(ConverteProm, NomesMostradosEscapados) {
        1,
        "",
        preenche(CP_NAO_ABRE, "\"\\x1b[2J.hex\"", "o arquivo não existe") + "\n"},
-      {{"\x1b[2J\r.hex", "o.bin"}, 1, "", preenche(CP_NAO_ABRE, "\"\\x1b[2J\\r.hex\"", "o arquivo não existe") + "\n"},
-      {{titulo, "sem\n/o.bin"}, 1, "", preenche(CP_NAO_CRIA, "\"sem\\n/o.bin\"", "a pasta não existe") + "\n"},
+      {{"\x1b[2J\r.hex", "o.bin"},
+       1,
+       "",
+       preenche(CP_NAO_ABRE, "\"\\x1b[2J\\r.hex\"", "o arquivo não existe") + "\n"},
+      {{titulo, "sem\n/o.bin"},
+       1,
+       "",
+       preenche(CP_NAO_CRIA, "\"sem\\n/o.bin\"", "a pasta não existe") + "\n"},
       {{titulo, "k\x1b.hex/o.bin"},
        1,
        "",
@@ -1482,7 +1493,8 @@ TEST_F(ConverteProm, PastaSoDeAcrescimos) {
   }
   // The working folder itself.
   EXPECT_EQ(linha_de_comando("cd pasta && $CP ../a.hex velho.bin 2>../.erros"), 1);
-  EXPECT_EQ(erros, preenche(CP_NAO_SUBSTITUI, "\"velho.bin\"", CP_CAUSA_PASTA_DE_TRABALHO_SO_ACRESCIMOS) + "\n");
+  EXPECT_EQ(erros,
+            preenche(CP_NAO_SUBSTITUI, "\"velho.bin\"", CP_CAUSA_PASTA_DE_TRABALHO_SO_ACRESCIMOS) + "\n");
   EXPECT_EQ(nomes("pasta"), std::vector<std::string>{"velho.bin"});
 }
 
@@ -1521,7 +1533,8 @@ TEST_F(ConverteProm, CausasDitasPorExtenso) {
 TEST_F(ConverteProm, SaidaPontoDeMontagem) {
   escreve("a.hex", "3A5B");
   int r = linha_de_comando(
-      "mkdir ns && export CP && unshare -m sh -c 'mount -t tmpfs tmpfs ns && printf antigo >ns/f && : >alvo.bin && "
+      "mkdir ns && export CP && unshare -m sh -c 'mount -t tmpfs tmpfs ns && printf antigo >ns/f && : "
+      ">alvo.bin && "
       "mount --bind ns/f alvo.bin && { $CP a.hex alvo.bin 2>.erros; echo $? >.codigo; cat alvo.bin >.alvo; "
       "ls -A ns >.conteudo; }' 2>.motivo");
   std::string codigo, alvo, conteudo, motivo;

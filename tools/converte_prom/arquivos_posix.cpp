@@ -438,8 +438,7 @@ int abre_saida(const char *nome, FILE *entrada, saida *s) {
   *s = saida{NULL, DESTINO_NO_LUGAR, 0, false, temporario};
 
   if (strcmp(nome, "-") == 0) {
-    if (estado_de(stdout, &checado) && entradaregular && S_ISREG(checado.st_mode) &&
-        mesmo(checado, lida))
+    if (estado_de(stdout, &checado) && entradaregular && S_ISREG(checado.st_mode) && mesmo(checado, lida))
       return como_entrada(checado, true);
     s->fluxo = stdout;
     return SAIDA_ABERTA;

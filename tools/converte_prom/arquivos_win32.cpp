@@ -373,7 +373,8 @@ static int pelos_caminhos(const identidade &a, const identidade &b) {
 }
 
 static int compara(const identidade &a, const identidade &b) {
-  if (a.tipo == NAO_E_ARQUIVO || a.tipo == CANO || b.tipo == NAO_E_ARQUIVO || b.tipo == CANO) return DIFERENTES;
+  if (a.tipo == NAO_E_ARQUIVO || a.tipo == CANO || b.tipo == NAO_E_ARQUIVO || b.tipo == CANO)
+    return DIFERENTES;
   if (a.tipo == ILEGIVEL || b.tipo == ILEGIVEL) return INCERTOS;
   if (a.comvolume && b.comvolume && a.volume != b.volume) return DIFERENTES;
   return a.indice == b.indice ? pelos_caminhos(a, b) : DIFERENTES;
@@ -547,8 +548,9 @@ FILE *abre_entrada(const char *nome) {
     causa_do_nome(erro, nome, largoentrada, false);
     return NULL;
   }
-  HANDLE h = CreateFileW(classe == NOME_DE_DISPOSITIVO ? largoentrada : exatoentrada, GENERIC_READ,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+  HANDLE h =
+      CreateFileW(classe == NOME_DE_DISPOSITIVO ? largoentrada : exatoentrada, GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
   if (h == INVALID_HANDLE_VALUE) {
     if (classe == NOME_DE_DISPOSITIVO)
       causa_do_dispositivo(GetLastError());
@@ -865,8 +867,9 @@ int abre_saida(const char *nome, FILE *entrada, saida *s) {
   // FIFO, which opens at once): a named SAÍDA is no pipe. Standard output may be one.
   if (aberta.tipo == CANO) {
     CloseHandle(h);
-    snprintf(causa, sizeof causa,
-             "é um pipe, não um arquivo (para mandar os bytes a outro programa, use \"-\" como SAÍDA e um |)");
+    snprintf(
+        causa, sizeof causa,
+        "é um pipe, não um arquivo (para mandar os bytes a outro programa, use \"-\" como SAÍDA e um |)");
     return SAIDA_INTOCAVEL;
   }
   // NUL, a console, and under Wine a link to a Unix device: written in place, through the
