@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "download/conversao.h"
@@ -68,7 +69,7 @@ class ConverteProm : public ::testing::Test {
 
   void SetUp() override { ASSERT_FALSE(pasta.empty()); }
   void TearDown() override {
-    for (const std::string &nome : imutaveis) muda_imutavel(nome, false);
+    for (const auto &a : atributosligados) muda_atributo(a.first, a.second, false);
     for (const std::string &nome : fechadas) chmod(caminho(nome).c_str(), 0755);
   }
 
@@ -266,20 +267,21 @@ class ConverteProm : public ::testing::Test {
     }
   }
 
-  // The immutable attribute, which not even root can write through; false, with errno set,
-  // when the file system has no such attribute or this user may not set it.
-  std::vector<std::string> imutaveis;
-  bool muda_imutavel(const std::string &nome, bool ligado) {
+  // An attribute of chattr on a file or a folder (immutable, which not even root can write
+  // through; append-only), taken off again when the test ends; false, with errno set, when
+  // the file system has no such attribute or this user may not set it.
+  std::vector<std::pair<std::string, int>> atributosligados;
+  bool muda_atributo(const std::string &nome, int atributo, bool ligado) {
     int fd = open(caminho(nome).c_str(), O_RDONLY);
     if (fd < 0) return false;
     int atributos = 0;
     bool ok = ioctl(fd, FS_IOC_GETFLAGS, &atributos) == 0;
-    atributos = ligado ? atributos | FS_IMMUTABLE_FL : atributos & ~FS_IMMUTABLE_FL;
+    atributos = ligado ? atributos | atributo : atributos & ~atributo;
     ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &atributos) == 0;
     int erro = errno;
     close(fd);
     errno = erro;
-    if (ok && ligado) imutaveis.push_back(nome);
+    if (ok && ligado) atributosligados.push_back({nome, atributo});
     return ok;
   }
 
@@ -876,7 +878,7 @@ TEST_F(ConverteProm, SaidaImutavelNaoSeSubstitui) {
   if (geteuid() != 0) GTEST_SKIP() << "só como root se põe o atributo imutável";
   escreve("a.hex", "3A5B");
   escreve("imutavel.bin", "antigo");
-  if (!muda_imutavel("imutavel.bin", true)) {
+  if (!muda_atributo("imutavel.bin", FS_IMMUTABLE_FL, true)) {
     const int erro = errno;
     GTEST_SKIP() << "a pasta de teste não guarda o atributo imutável: " << strerror(erro);
   }
@@ -1460,23 +1462,7 @@ TEST_F(ConverteProm, PastaSoDeAcrescimos) {
   escreve("a.hex", "3A5B");
   ASSERT_EQ(mkdir(caminho("pasta").c_str(), 0755), 0);
   escreve("pasta/velho.bin", "antigo");
-  struct atributo {
-    std::string pasta;
-    ~atributo() { muda(false); }
-    bool muda(bool ligado) {
-      int fd = open(pasta.c_str(), O_RDONLY | O_DIRECTORY);
-      if (fd < 0) return false;
-      int atributos = 0;
-      bool ok = ioctl(fd, FS_IOC_GETFLAGS, &atributos) == 0;
-      atributos = ligado ? atributos | FS_APPEND_FL : atributos & ~FS_APPEND_FL;
-      ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &atributos) == 0;
-      int erro = errno;
-      close(fd);
-      errno = erro;
-      return ok;
-    }
-  } a{caminho("pasta")};
-  if (!a.muda(true)) {
+  if (!muda_atributo("pasta", FS_APPEND_FL, true)) {
     const int erro = errno;
     GTEST_SKIP() << "a pasta de teste não guarda o atributo de só acréscimos: " << strerror(erro);
   }
