@@ -202,8 +202,6 @@ static const char *const CP_CAUSA_CAMINHO_INEXATO =
 // Native build only: the ACL's own cause inside the parentheses.
 static const char *const CP_CAUSA_ACL =
     "as permissões (ACL) do arquivo não puderam ser dadas ao arquivo novo (%s)";
-// A cause that could not be kept for its turn in --verifica.
-static const char *const CP_CAUSA_SEM_MEMORIA = "falta memória";
 
 // A template filled in as the tool fills it.
 inline std::string preenche(const char *modelo, ...) __attribute__((format(printf, 1, 2)));
