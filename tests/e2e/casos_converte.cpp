@@ -1240,3 +1240,50 @@ CASO(converte_causas_por_extenso) {
   }
   VERIFICA_IGUAL(junta(nomes()), "a.hex ");
 }
+
+// A call that fails is "cannot tell", never "another file": converte_prom_falhas.exe makes
+// the N-th call of GetFileType, then of GetFinalPathNameByHandleW, fail once, for every N
+// that a run reaches. With the input itself as SAÍDA nothing is ever written; an existing
+// longer SAÍDA is left as it was or replaced whole, never written in place; a link given as
+// SAÍDA stays a link, and a failed look at where it leads refuses with its cause.
+CASO(converte_chamada_que_falha) {
+  programa_converte = "converte_prom_falhas.exe";
+  escreve_arquivo("a.hex", "414243");
+  executa_unix("cd '" + pasta_unix() + "' && ln -s alvo.bin l.bin");
+  const std::string longo = "antigo e mais longo";
+  const std::string mesmo = preenche(CP_MESMO_ARQUIVO, "\"a.hex\"") + "\r\n";
+  int incertas = 0;
+  for (int n = 1; n <= 40; n++) {
+    SetEnvironmentVariableA("CONVERTE_PROM_FALHA", ("GetFileType " + std::to_string(n) + " 6").c_str());
+    VERIFICA(converte("a.hex a.hex") != 0);
+    VERIFICA_IGUAL(bytes_de("a.hex"), "414243");
+    if (erros != mesmo) incertas++;
+    escreve_arquivo("longo.bin", longo);
+    escreve_arquivo("alvo.bin", "alvo");
+    if (converte("a.hex longo.bin") == 0)
+      VERIFICA_IGUAL(bytes_de("longo.bin"), "ABC");
+    else
+      VERIFICA_IGUAL(bytes_de("longo.bin"), longo);
+    VERIFICA_IGUAL(junta(nomes()), "a.hex alvo.bin l.bin longo.bin ");
+  }
+  anota("%d das 40 falhas de GetFileType não deram \"o mesmo arquivo\"", incertas);
+  VERIFICA(incertas > 0);
+  const std::string recusa = preenche(CP_NAO_SUBSTITUI, "\"l.bin\"", "o acesso foi negado") + "\r\n";
+  int recusadas = 0;
+  for (int n = 1; n <= 6; n++) {
+    SetEnvironmentVariableA("CONVERTE_PROM_FALHA",
+                            ("GetFinalPathNameByHandleW " + std::to_string(n) + " 5").c_str());
+    escreve_arquivo("alvo.bin", "antigo");
+    if (converte("a.hex l.bin") == 0) {
+      VERIFICA_IGUAL(bytes_de("alvo.bin"), "ABC");
+    } else {
+      VERIFICA_IGUAL(erros, recusa);
+      VERIFICA_IGUAL(bytes_de("alvo.bin"), "antigo");
+      recusadas++;
+    }
+    VERIFICA(unix_diz("test -L", "l.bin"));
+  }
+  SetEnvironmentVariableA("CONVERTE_PROM_FALHA", NULL);
+  VERIFICA(recusadas > 0);
+  VERIFICA_IGUAL(junta(nomes()), "a.hex alvo.bin l.bin longo.bin ");
+}
