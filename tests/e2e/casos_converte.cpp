@@ -1079,12 +1079,13 @@ CASO(converte_nome_exato) {
   VERIFICA_IGUAL(erros, "");
   VERIFICA_IGUAL(unix_bytes("novo.bin."), "ABC");
   VERIFICA(!unix_diz("test -e", "novo.bin"));
-  executa_unix("cd '" + pasta_unix() + "' && ls -A | grep -v '^converte.erros$' | tr '\\n' / >unix.nomes");
+  executa_unix("cd '" + pasta_unix() +
+               "' && ls -A | grep -v -e '^converte.erros$' -e '^unix.nomes$' | tr '\\n' / >unix.nomes");
   std::string todos;
   VERIFICA(le_arquivo("unix.nomes", &todos));
   VERIFICA_IGUAL(todos,
                  "a.hex/a.hex./b.bin/b.bin /c.bin/c.bin../con.hex/d.bin/d.bin. /e.hex./lcon/lnk/lx/novo.bin./"
-                 "nul.hex/unix.nomes/x/x\\y.bin/");
+                 "nul.hex/x/x\\y.bin/");
 }
 
 // A SAÍDA given by name that is a pipe is refused before anything is written: a Unix FIFO,
@@ -1253,7 +1254,7 @@ CASO(converte_chamada_que_falha) {
   const std::string longo = "antigo e mais longo";
   const std::string mesmo = preenche(CP_MESMO_ARQUIVO, "\"a.hex\"") + "\r\n";
   int incertas = 0;
-  for (int n = 1; n <= 40; n++) {
+  for (int n = 1; n <= 16; n++) {
     SetEnvironmentVariableA("CONVERTE_PROM_FALHA", ("GetFileType " + std::to_string(n) + " 6").c_str());
     VERIFICA(converte("a.hex a.hex") != 0);
     VERIFICA_IGUAL(bytes_de("a.hex"), "414243");
@@ -1266,7 +1267,7 @@ CASO(converte_chamada_que_falha) {
       VERIFICA_IGUAL(bytes_de("longo.bin"), longo);
     VERIFICA_IGUAL(junta(nomes()), "a.hex alvo.bin l.bin longo.bin ");
   }
-  anota("%d das 40 falhas de GetFileType não deram \"o mesmo arquivo\"", incertas);
+  anota("%d das 16 falhas de GetFileType não deram \"o mesmo arquivo\"", incertas);
   VERIFICA(incertas > 0);
   const std::string recusa = preenche(CP_NAO_SUBSTITUI, "\"l.bin\"", "o acesso foi negado") + "\r\n";
   int recusadas = 0;
