@@ -1484,8 +1484,8 @@ TEST_F(ConverteProm, PastaSoDeAcrescimos) {
   EXPECT_EQ(nomes("pasta"), std::vector<std::string>{"velho.bin"});
 }
 
-// Causes that used to be bare numbers: a socket as SAÍDA (ENXIO), too many open files
-// (EMFILE, two descriptors past the standard streams).
+// Causes that used to be bare numbers: a socket or /dev/tty without a terminal as SAÍDA
+// (ENXIO), too many open files (EMFILE, two descriptors past the standard streams).
 TEST_F(ConverteProm, CausasDitasPorExtenso) {
   escreve("a.hex", "3A5B");
   escreve("velho.bin", "antigo");
@@ -1503,6 +1503,11 @@ TEST_F(ConverteProm, CausasDitasPorExtenso) {
                             "não é um arquivo: é um socket, ou um dispositivo que não está presente") +
                        "\n");
   close(s);
+  // A terminal device with no terminal behind it: a session of its own has none.
+  EXPECT_EQ(linha_de_comando("setsid -w $CP a.hex /dev/tty 2>.erros"), 1);
+  EXPECT_EQ(erros, preenche(CP_NAO_SUBSTITUI, "\"/dev/tty\"",
+                            "não é um arquivo: é um socket, ou um dispositivo que não está presente") +
+                       "\n");
   como jeito;
   jeito.descritores = 4;
   EXPECT_EQ(roda({"a.hex", "velho.bin"}, jeito), 1);
