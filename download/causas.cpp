@@ -23,6 +23,11 @@ enum {
   LINKS_DEMAIS,
   DISPOSITIVO_AUSENTE,
   DISPOSITIVO_DE_OUTRO_USO,
+  SOCKET_OU_AUSENTE,
+  ABERTOS_DEMAIS,
+  CARACTERE_INVALIDO,
+  DISCO_INTEIRO,
+  PONTO_DE_MONTAGEM,
   SEM_CAUSA,
   OUTRA
 };
@@ -59,6 +64,16 @@ static const char *frase(int causa) {
       return "é um dispositivo, que não está disponível";
     case DISPOSITIVO_DE_OUTRO_USO:
       return "é um dispositivo, que não pode ser usado como arquivo";
+    case SOCKET_OU_AUSENTE:
+      return "não é um arquivo: é um socket, ou um dispositivo que não está presente";
+    case ABERTOS_DEMAIS:
+      return "há arquivos abertos demais";
+    case CARACTERE_INVALIDO:
+      return "o nome tem um caractere que não vale em nomes de arquivo";
+    case DISCO_INTEIRO:
+      return "não é um arquivo: é um disco inteiro ou um dispositivo";
+    case PONTO_DE_MONTAGEM:
+      return "é um ponto de montagem";
     case SEM_CAUSA:
       return "o sistema não informou a causa";
   }
@@ -72,6 +87,7 @@ static int pelo_alvo(int causa, int alvo) {
   if (alvo == ALVO_PASTA) return PASTA;
   if (alvo == ALVO_SEM_PASTA) return SEM_PASTA;
   if (alvo == ALVO_SOMENTE_LEITURA && causa == ACESSO_NEGADO) return SOMENTE_LEITURA;
+  if (alvo == ALVO_PONTO_DE_MONTAGEM && causa == EM_USO) return PONTO_DE_MONTAGEM;
   return causa;
 }
 
@@ -90,8 +106,14 @@ static int de_windows(unsigned long codigo) {
     case 2:  // ERROR_FILE_NOT_FOUND
     case 3:  // ERROR_PATH_NOT_FOUND
       return NAO_EXISTE;
+    case 4:  // ERROR_TOO_MANY_OPEN_FILES
+      return ABERTOS_DEMAIS;
     case 5:  // ERROR_ACCESS_DENIED
       return ACESSO_NEGADO;
+    case 50:  // ERROR_NOT_SUPPORTED: a whole volume (\\.\C:) or a device opened as a file
+      return DISCO_INTEIRO;
+    case 123:  // ERROR_INVALID_NAME: * ? < > | " or another character no file name takes
+      return CARACTERE_INVALIDO;
     case 19:  // ERROR_WRITE_PROTECT
       return DISCO_PROTEGIDO;
     case 32:  // ERROR_SHARING_VIOLATION
@@ -159,6 +181,11 @@ static int de_errno(int erro) {
       return NOME_LONGO;
     case ELOOP:
       return LINKS_DEMAIS;
+    case ENXIO:  // a socket, or a device file with no device behind it (/dev/tty without a terminal)
+      return SOCKET_OU_AUSENTE;
+    case EMFILE:
+    case ENFILE:
+      return ABERTOS_DEMAIS;
   }
   return OUTRA;
 }
@@ -213,6 +240,19 @@ void causa_pasta_fechada(const char *nome, char *causa, size_t tamanho) {
   // ("/", "\\") or follows a drive ("C:\\").
   if (pasta > 1 && nome[pasta - 1] != ':' && nome[pasta - 2] != ':') pasta--;
   snprintf(causa, tamanho, "a pasta \"%.*s\" não permite criar arquivos", (int)pasta, nome);
+}
+
+void causa_pasta_so_acrescimos(const char *nome, char *causa, size_t tamanho) {
+  static const char depois[] =
+      "tem o atributo a (só acréscimos), que não deixa apagar nem renomear os arquivos dela: o dono dela "
+      "ou o root pode tirá-lo com chattr -a, ou grave a SAÍDA em outra pasta";
+  size_t pasta = tamanho_da_pasta(nome);
+  if (pasta == 0) {
+    snprintf(causa, tamanho, "a pasta de trabalho %s", depois);
+    return;
+  }
+  if (pasta > 1) pasta--;
+  snprintf(causa, tamanho, "a pasta \"%.*s\" %s", (int)pasta, nome, depois);
 }
 
 void causa_nome_de_dispositivo(const char *dispositivo, const char *caminho, const char *novo, bool gravando,

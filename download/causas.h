@@ -8,8 +8,9 @@
 // What the name that failed turned out to be, when the caller looked at its attributes. A
 // folder explains any failure to use it as a file; a read-only file explains an access
 // denied when it was opened for writing; a name whose folder does not exist explains any
-// failure to open or make a file by it.
-enum { ALVO_ARQUIVO, ALVO_PASTA, ALVO_SOMENTE_LEITURA, ALVO_SEM_PASTA };
+// failure to open or make a file by it; a mount point (a file whose device is not its
+// folder's) explains a busy file that no rename can replace.
+enum { ALVO_ARQUIVO, ALVO_PASTA, ALVO_SOMENTE_LEITURA, ALVO_SEM_PASTA, ALVO_PONTO_DE_MONTAGEM };
 
 // Room for every cause, its NUL included.
 enum { TAMANHO_CAUSA = 80 };
@@ -39,6 +40,10 @@ bool pasta_de(const char *nome, char *pasta, size_t tamanhopasta);
 // the folder of nome refused a new file.
 void causa_nao_e_pasta(const char *parte, char *causa, size_t tamanho);
 void causa_pasta_fechada(const char *nome, char *causa, size_t tamanho);
+
+// The folder of nome takes only appends (the attribute a of chattr): a file made there
+// could never be removed or renamed, so none is made. What to do goes with it.
+void causa_pasta_so_acrescimos(const char *nome, char *causa, size_t tamanho);
 
 // A name that Windows takes for the device dispositivo ("nul.hex" for NUL): for a file that
 // exists by its "\\?\" name caminho, how to rename it to novo; for an output that does not

@@ -32,6 +32,9 @@ static const char *const CP_OPCAO_SO_PRIMEIRA = "converte_prom: a opção %s só
 static const char *const CP_OPCAO_SO_SOZINHA = "converte_prom: a opção %s só vale sozinha";
 static const char *const CP_ENTRADA_PADRAO_DUAS_VEZES =
     "converte_prom: a entrada padrão (\"-\") só pode ser lida uma vez";
+// Windows: a conversion given a name with * or ? in its last part, quoted as the tool quotes it.
+static const char *const CP_CURINGA_NA_CONVERSAO =
+    "converte_prom: o nome %s tem * ou ?, que só valem com --verifica; dê o nome inteiro do arquivo";
 static const char *const CP_PARA_VER_COMO_USAR = "Para ver como usar: converte_prom --ajuda";
 
 // --- --versao, on standard output ----------------------------------------------------------
@@ -77,9 +80,10 @@ static const char *const CP_ERRO_AO_GRAVAR_PADRAO = "converte_prom: erro ao grav
 // After a conversion that stopped part-way, with a SAÍDA that is a disk file.
 static const char *const CP_NAO_ALTERADO = "converte_prom: %s não foi alterado";
 static const char *const CP_NAO_CRIADO = "converte_prom: %s não foi criado";
-// The temporary file's own name, as the system gave it.
+// The temporary file's own name, as the system gave it (escaped as names are).
 static const char *const CP_TEMPORARIO_FICOU =
-    "converte_prom: não foi possível apagar o arquivo temporário \"%s\": %s; apague-o à mão";
+    "converte_prom: não foi possível apagar o arquivo temporário \"%s\": %s; apague-o à mão ou, se não "
+    "puder, peça ao dono da pasta ou ao responsável pelo PC que o apague";
 
 // --- ENTRADA and SAÍDA: one file, or maybe one ------------------------------------------------
 
@@ -143,6 +147,9 @@ static const char *const CP_VERIFICA_ERRO_DE_LEITURA =
     "converte_prom: erro de leitura em %s após %llu bytes: %s";
 static const char *const CP_VERIFICA_ERRO_DE_LEITURA_PADRAO =
     "converte_prom: erro de leitura na entrada padrão após %llu bytes: %s";
+// Windows: a pattern of --verifica that matched no file.
+static const char *const CP_NENHUM_ARQUIVO =
+    "converte_prom: nenhum arquivo corresponde a %s; verifique o nome e a pasta";
 static const char *const CP_VERIFICA_SEM_MEMORIA =
     "converte_prom: não há memória para verificar %d arquivos; nada foi lido";
 
@@ -178,11 +185,26 @@ static const char *const CP_CAUSA_NOME_DE_DISPOSITIVO_REN =
     "o Windows toma esse nome pelo dispositivo %s (para usar o arquivo, renomeie-o: ren \"%s\" \"%s\")";
 static const char *const CP_CAUSA_NOME_DE_DISPOSITIVO_SAIDA =
     "o Windows toma esse nome pelo dispositivo %s (escolha outro nome para a SAÍDA)";
+// Native build only: a folder with the append-only attribute (chattr +a), where no file made
+// could be removed: the folder as written, or the working folder.
+static const char *const CP_CAUSA_PASTA_SO_ACRESCIMOS =
+    "a pasta \"%s\" tem o atributo a (só acréscimos), que não deixa apagar nem renomear os arquivos dela: o "
+    "dono dela ou o root pode tirá-lo com chattr -a, ou grave a SAÍDA em outra pasta";
+// Native build only.
+static const char *const CP_CAUSA_PASTA_DE_TRABALHO_SO_ACRESCIMOS =
+    "a pasta de trabalho tem o atributo a (só acréscimos), que não deixa apagar nem renomear os arquivos "
+    "dela: o dono dela ou o root pode tirá-lo com chattr -a, ou grave a SAÍDA em outra pasta";
+// Windows: a named SAÍDA that is a pipe (under Wine also a Unix FIFO).
+static const char *const CP_CAUSA_PIPE =
+    "é um pipe, não um arquivo (para mandar os bytes a outro programa, use \"-\" como SAÍDA e um |)";
+// Windows: a SAÍDA whose path, as the system gives it, leads to another file or to none (a
+// name made on another system, which Windows reads otherwise).
+static const char *const CP_CAUSA_CAMINHO_INEXATO =
+    "o Windows não chega a esse arquivo pelo caminho dele (o nome foi feito em outro sistema): renomeie-o "
+    "no sistema que o fez";
 // Native build only: the ACL's own cause inside the parentheses.
 static const char *const CP_CAUSA_ACL =
     "as permissões (ACL) do arquivo não puderam ser dadas ao arquivo novo (%s)";
-// A cause that could not be kept for its turn in --verifica.
-static const char *const CP_CAUSA_SEM_MEMORIA = "falta memória";
 
 // A template filled in as the tool fills it.
 inline std::string preenche(const char *modelo, ...) __attribute__((format(printf, 1, 2)));

@@ -1009,3 +1009,282 @@ CASO(converte_opcoes_vazios_e_padrao) {
   VERIFICA_IGUAL(bytes_de("saida.txt"), ajuda);
   VERIFICA_IGUAL(erros, "");
 }
+
+// --- the third hostile pass: the name replaced is the name checked, pipes, patterns ----------
+
+// What a Unix file holds, read from the Unix side (a name that Windows would read as another).
+static std::string unix_bytes(const std::string &nome) {
+  DeleteFileA("unix.bytes");
+  executa_unix("cd '" + pasta_unix() + "' && cat '" + nome + "' >unix.bytes");
+  std::string b;
+  if (!le_arquivo("unix.bytes", &b)) FALHA("não li %s do lado do Unix", nome.c_str());
+  DeleteFileA("unix.bytes");
+  return b;
+}
+
+// Files made on the Unix side whose names Win32 would rewrite (a trailing dot or space, a
+// "\"), given by their "\\?\" name or through a link: the output is opened, checked and
+// replaced by one spelling, kept in its "\\?\" form, and what Windows cannot reach by its
+// own path is refused with nothing changed, never another file (the input least of all)
+// replaced in its place. A "\\?\" name is taken as given: nul.hex is a file, and so is the
+// file a link to con.hex ends at.
+CASO(converte_nome_exato) {
+  escreve_arquivo("a.hex", "414243");
+  escreve_arquivo("c.bin", "\x01\x02");
+  executa_unix(
+      "cd '" + pasta_unix() +
+      "' && printf antigo >a.hex. && ln -s a.hex. lnk && printf b >b.bin && printf 'b ' >'b.bin ' && "
+      "printf c >'c.bin..' && printf d >d.bin && printf 'd. ' >'d.bin. ' && mkdir x && "
+      "printf y >x/y.bin && printf xy >'x\\y.bin' && ln -s 'x\\y.bin' lx && printf e >e.hex. && "
+      "printf nul >nul.hex && printf con >con.hex && ln -s con.hex lcon");
+  const std::string p = "\\\\?\\" + pasta_atual() + "\\";
+  const std::string inexato = CP_CAUSA_CAMINHO_INEXATO;
+  struct caso {
+    std::string argumentos, saida;  // saida: the SAÍDA as the message quotes it
+    long long codigo;
+  };
+  const caso casos[] = {
+      {"a.hex \"" + p + "a.hex.\"", p + "a.hex.", 1},
+      {"a.hex lnk", "lnk", 1},
+      {"a.hex \"" + p + "b.bin \"", p + "b.bin ", 1},
+      {"a.hex \"" + p + "c.bin..\"", p + "c.bin..", 1},
+      {"a.hex \"" + p + "d.bin. \"", p + "d.bin. ", 1},
+      {"a.hex lx", "lx", 1},
+      {"--para-hex c.bin \"" + p + "e.hex.\"", p + "e.hex.", 1},
+      {"a.hex \"" + p + "nul.hex\"", "", 0},
+      {"a.hex lcon", "", 0},
+  };
+  for (const caso &c : casos) {
+    VERIFICA_IGUAL((long long)converte(c.argumentos), c.codigo);
+    VERIFICA_IGUAL(
+        erros,
+        c.codigo ? preenche(CP_NAO_SUBSTITUI, entre_aspas(c.saida).c_str(), inexato.c_str()) + "\r\n" : "");
+    VERIFICA_IGUAL(bytes_de("a.hex"), "414243");
+    VERIFICA_IGUAL(unix_bytes("a.hex."), "antigo");
+    VERIFICA_IGUAL(unix_bytes("b.bin"), "b");
+    VERIFICA_IGUAL(unix_bytes("b.bin "), "b ");
+    VERIFICA_IGUAL(unix_bytes("c.bin.."), "c");
+    VERIFICA_IGUAL(unix_bytes("d.bin"), "d");
+    VERIFICA_IGUAL(unix_bytes("d.bin. "), "d. ");
+    VERIFICA_IGUAL(unix_bytes("x/y.bin"), "y");
+    VERIFICA_IGUAL(unix_bytes("x\\y.bin"), "xy");
+    VERIFICA_IGUAL(unix_bytes("e.hex."), "e");
+    VERIFICA(!unix_diz("test -e", "e.hex"));
+  }
+  VERIFICA_IGUAL(unix_bytes("nul.hex"), "ABC");
+  VERIFICA_IGUAL(unix_bytes("con.hex"), "ABC");
+  VERIFICA(unix_diz("test -L", "lcon"));
+  // A new output by a "\\?\" name gets exactly that name.
+  VERIFICA_IGUAL((long long)converte("a.hex \"" + p + "novo.bin.\""), 0LL);
+  VERIFICA_IGUAL(erros, "");
+  VERIFICA_IGUAL(unix_bytes("novo.bin."), "ABC");
+  VERIFICA(!unix_diz("test -e", "novo.bin"));
+  executa_unix("cd '" + pasta_unix() +
+               "' && ls -A | grep -v -e '^converte.erros$' -e '^unix.nomes$' | tr '\\n' / >unix.nomes");
+  std::string todos;
+  VERIFICA(le_arquivo("unix.nomes", &todos));
+  VERIFICA_IGUAL(todos,
+                 "a.hex/a.hex./b.bin/b.bin /c.bin/c.bin../con.hex/d.bin/d.bin. /e.hex./lcon/lnk/lx/novo.bin./"
+                 "nul.hex/x/x\\y.bin/");
+}
+
+// A SAÍDA given by name that is a pipe is refused before anything is written: a Unix FIFO,
+// which under this Wine opens at once with no reader and would swallow the bytes, and a
+// Windows named pipe. Standard output may still be a pipe (converte_console).
+CASO(converte_cano_recusado) {
+  escreve_arquivo("a.hex", "414243");
+  executa_unix("cd '" + pasta_unix() + "' && mkfifo g");
+  const std::string causa = CP_CAUSA_PIPE;
+  for (const char *saida : {"g", "\\\\.\\pipe\\converte_prom_teste"}) {
+    for (const char *modo : {"", "--para-hex "}) {
+      // A Windows pipe waiting for its client, which takes converte_prom.exe's open.
+      HANDLE cano =
+          CreateNamedPipeA("\\\\.\\pipe\\converte_prom_teste", PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED,
+                           PIPE_TYPE_BYTE, PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, NULL);
+      VERIFICA(cano != INVALID_HANDLE_VALUE);
+      OVERLAPPED espera;
+      memset(&espera, 0, sizeof espera);
+      espera.hEvent = CreateEventA(NULL, TRUE, FALSE, NULL);
+      VERIFICA(!ConnectNamedPipe(cano, &espera) && GetLastError() == ERROR_IO_PENDING);
+      VERIFICA_IGUAL((long long)converte(std::string(modo) + "a.hex " + saida), 1LL);
+      VERIFICA_IGUAL(erros, preenche(CP_NAO_SUBSTITUI, entre_aspas(saida).c_str(), causa.c_str()) + "\r\n");
+      // No one wrote a byte into the Windows pipe.
+      DWORD disponiveis = 0;
+      if (PeekNamedPipe(cano, NULL, 0, NULL, &disponiveis, NULL)) VERIFICA_IGUAL((long long)disponiveis, 0LL);
+      CancelIo(cano);
+      CloseHandle(espera.hEvent);
+      CloseHandle(cano);
+    }
+  }
+  VERIFICA_IGUAL(junta(nomes()), "a.hex g ");
+}
+
+// --verifica matches "*" and "?" itself, as cmd's commands do, in the last part of a name:
+// each file the search gives (in its order), no folder, no name that Windows takes for a
+// device; a pattern that matches nothing is said by name; a "\\?\" name is taken as given.
+// A conversion takes one file, so a pattern there is a wrong argument.
+CASO(converte_verifica_padroes) {
+  escreve_arquivo("p1.hex", "3A");
+  escreve_arquivo("p2.hex", "3B");
+  escreve_arquivo("p3.hex", "3");
+  VERIFICA(CreateDirectoryA("pd.hex", NULL) && CreateDirectoryA("sub", NULL));
+  escreve_arquivo("sub\\q1.hex", "3A");
+  executa_unix("cd '" + pasta_unix() + "' && printf 3A >nul.hex");
+  // The lines in the order that the search gives the test itself.
+  std::string linhas;
+  WIN32_FIND_DATAA d;
+  HANDLE busca = FindFirstFileA("p*.hex", &d);
+  VERIFICA(busca != INVALID_HANDLE_VALUE);
+  do {
+    const std::string n = d.cFileName;
+    if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    if (n == "p1.hex")
+      linhas += preenche(CP_FORMATO_CORRETO_1_BYTE, "\"p1.hex\"", 0x140E363FUL) + "\r\n";
+    else if (n == "p2.hex")
+      linhas += preenche(CP_FORMATO_CORRETO_1_BYTE, "\"p2.hex\"", 0x630906A9UL) + "\r\n";
+    else if (n == "p3.hex")
+      linhas += preenche(CP_NUMERO_IMPAR, "\"p3.hex\"", 1ULL) + "\r\n";
+  } while (FindNextFileA(busca, &d));
+  FindClose(busca);
+  const std::string uso = std::string("\r\n") + CP_PARA_VER_COMO_USAR + "\r\n";
+  const std::string exato = "\\\\?\\" + pasta_atual() + "\\p*.hex";
+  struct caso {
+    std::string argumentos;
+    long long codigo;
+    std::string saida, erros;
+  };
+  const caso casos[] = {
+      {"--verifica p*.hex", 1, linhas, ""},
+      {"--verifica p?.hex", 1, linhas, ""},
+      {"--verifica sub\\*.hex", 0,
+       preenche(CP_FORMATO_CORRETO_1_BYTE, "\"sub\\q1.hex\"", 0x140E363FUL) + "\r\n", ""},
+      {"--verifica q*.hex", 1, "", preenche(CP_NENHUM_ARQUIVO, "\"q*.hex\"") + "\r\n"},
+      {"--verifica n*.hex", 1, "", preenche(CP_NENHUM_ARQUIVO, "\"n*.hex\"") + "\r\n"},
+      {"--verifica \"" + exato + "\"", 1, "",
+       preenche(CP_NAO_ABRE, entre_aspas(exato).c_str(),
+                "o nome tem um caractere que não vale em nomes de arquivo") +
+           "\r\n"},
+      {"p*.hex o.bin", 2, "", preenche(CP_CURINGA_NA_CONVERSAO, "\"p*.hex\"") + uso},
+      {"p1.hex o?.bin", 2, "", preenche(CP_CURINGA_NA_CONVERSAO, "\"o?.bin\"") + uso},
+  };
+  for (const caso &c : casos) {
+    anota("caso: %s", c.argumentos.c_str());
+    VERIFICA_IGUAL((long long)converte(c.argumentos, NULL, "saida.txt", CREATE_ALWAYS), c.codigo);
+    VERIFICA_IGUAL(bytes_de("saida.txt"), c.saida);
+    VERIFICA_IGUAL(erros, c.erros);
+  }
+  VERIFICA_IGUAL(junta(nomes()), "nul.hex p1.hex p2.hex p3.hex pd.hex saida.txt sub ");
+}
+
+// --verifica of more files than the C runtime has streams (about 512), with standard output
+// in a file: each file is opened, compared, read and closed in its turn, and all are checked.
+CASO(converte_verifica_muitos) {
+  const int QUANTOS = 2000;
+  std::string argumentos = "--verifica", esperado;
+  for (int i = 1; i <= QUANTOS; i++) {
+    const std::string nome = "p" + std::to_string(i) + ".hex";
+    escreve_arquivo(nome, "3A");
+    argumentos += " " + nome;
+    esperado += preenche(CP_FORMATO_CORRETO_1_BYTE, entre_aspas(nome).c_str(), 0x140E363FUL) + "\r\n";
+  }
+  VERIFICA_IGUAL((long long)converte(argumentos, NULL, "rel.txt", CREATE_ALWAYS), 0LL);
+  VERIFICA_IGUAL(erros, "");
+  const std::string relatorio = bytes_de("rel.txt");
+  VERIFICA_IGUAL((long long)std::count(relatorio.begin(), relatorio.end(), '\n'), (long long)QUANTOS);
+  VERIFICA(relatorio == esperado);
+}
+
+// Names are shown escaped in messages, so that no name breaks a line or drives the console:
+// control characters as \n, \x1b..., a quote as \"; "\" is the separator here and stays.
+// (No Windows file name holds a control character: such a name is refused by its cause.)
+CASO(converte_nomes_escapados) {
+  escreve_arquivo("a.hex", "3A");
+  const std::string invalido = "o nome tem um caractere que não vale em nomes de arquivo";
+  const char *const caractere = invalido.c_str();
+  struct caso {
+    std::string argumentos, mensagem;
+  };
+  const caso casos[] = {
+      {"--verifica \"\x1b[2J.hex\"", preenche(CP_NAO_ABRE, "\"\\x1b[2J.hex\"", caractere)},
+      {"--verifica \"\x1b]0;t\x07\r.hex\"", preenche(CP_NAO_ABRE, "\"\\x1b]0;t\\x07\\r.hex\"", caractere)},
+      {"\"a\nb.hex\" o.bin", preenche(CP_NAO_ABRE, "\"a\\nb.hex\"", caractere)},
+      {"--verifica sub\\falta.hex", preenche(CP_NAO_ABRE, "\"sub\\falta.hex\"", "a pasta não existe")},
+      {"a.hex \"sem\x1b\\o.bin\"", preenche(CP_NAO_CRIA, "\"sem\\x1b\\o.bin\"", caractere)},
+  };
+  for (const caso &c : casos) {
+    VERIFICA_IGUAL((long long)converte(c.argumentos), 1LL);
+    VERIFICA_IGUAL(erros, c.mensagem + "\r\n");
+  }
+  VERIFICA_IGUAL(junta(nomes()), "a.hex ");
+}
+
+// Causes that Windows gives by number, said in words: a name with a character no file name
+// takes (ERROR_INVALID_NAME, 123), a whole volume (ERROR_NOT_SUPPORTED, 50).
+CASO(converte_causas_por_extenso) {
+  escreve_arquivo("a.hex", "3A");
+  const std::string caractere = "o nome tem um caractere que não vale em nomes de arquivo";
+  struct caso {
+    std::string argumentos, mensagem;
+  };
+  const caso casos[] = {
+      {"a.hex b<c.bin", preenche(CP_NAO_CRIA, "\"b<c.bin\"", caractere.c_str())},
+      {"a.hex b>c.bin", preenche(CP_NAO_CRIA, "\"b>c.bin\"", caractere.c_str())},
+      {"a.hex b|c.bin", preenche(CP_NAO_CRIA, "\"b|c.bin\"", caractere.c_str())},
+      {"a.hex b\\\"c.bin", preenche(CP_NAO_CRIA, "\"b\\\"c.bin\"", caractere.c_str())},
+      {"b<c.hex o.bin", preenche(CP_NAO_ABRE, "\"b<c.hex\"", caractere.c_str())},
+      {"a.hex \\\\.\\C:",
+       preenche(CP_NAO_CRIA, "\"\\\\.\\C:\"", "não é um arquivo: é um disco inteiro ou um dispositivo")},
+  };
+  for (const caso &c : casos) {
+    VERIFICA_IGUAL((long long)converte(c.argumentos), 1LL);
+    VERIFICA_IGUAL(erros, c.mensagem + "\r\n");
+  }
+  VERIFICA_IGUAL(junta(nomes()), "a.hex ");
+}
+
+// A call that fails is "cannot tell", never "another file": converte_prom_falhas.exe makes
+// the N-th call of GetFileType, then of GetFinalPathNameByHandleW, fail once, for every N
+// that a run reaches. With the input itself as SAÍDA nothing is ever written; an existing
+// longer SAÍDA is left as it was or replaced whole, never written in place; a link given as
+// SAÍDA stays a link, and a failed look at where it leads refuses with its cause.
+CASO(converte_chamada_que_falha) {
+  programa_converte = "converte_prom_falhas.exe";
+  escreve_arquivo("a.hex", "414243");
+  executa_unix("cd '" + pasta_unix() + "' && ln -s alvo.bin l.bin");
+  const std::string longo = "antigo e mais longo";
+  const std::string mesmo = preenche(CP_MESMO_ARQUIVO, "\"a.hex\"") + "\r\n";
+  int incertas = 0;
+  for (int n = 1; n <= 16; n++) {
+    SetEnvironmentVariableA("CONVERTE_PROM_FALHA", ("GetFileType " + std::to_string(n) + " 6").c_str());
+    VERIFICA(converte("a.hex a.hex") != 0);
+    VERIFICA_IGUAL(bytes_de("a.hex"), "414243");
+    if (erros != mesmo) incertas++;
+    escreve_arquivo("longo.bin", longo);
+    escreve_arquivo("alvo.bin", "alvo");
+    if (converte("a.hex longo.bin") == 0)
+      VERIFICA_IGUAL(bytes_de("longo.bin"), "ABC");
+    else
+      VERIFICA_IGUAL(bytes_de("longo.bin"), longo);
+    VERIFICA_IGUAL(junta(nomes()), "a.hex alvo.bin l.bin longo.bin ");
+  }
+  anota("%d das 16 falhas de GetFileType não deram \"o mesmo arquivo\"", incertas);
+  VERIFICA(incertas > 0);
+  const std::string recusa = preenche(CP_NAO_SUBSTITUI, "\"l.bin\"", "o acesso foi negado") + "\r\n";
+  int recusadas = 0;
+  for (int n = 1; n <= 6; n++) {
+    SetEnvironmentVariableA("CONVERTE_PROM_FALHA",
+                            ("GetFinalPathNameByHandleW " + std::to_string(n) + " 5").c_str());
+    escreve_arquivo("alvo.bin", "antigo");
+    if (converte("a.hex l.bin") == 0) {
+      VERIFICA_IGUAL(bytes_de("alvo.bin"), "ABC");
+    } else {
+      VERIFICA_IGUAL(erros, recusa);
+      VERIFICA_IGUAL(bytes_de("alvo.bin"), "antigo");
+      recusadas++;
+    }
+    VERIFICA(unix_diz("test -L", "l.bin"));
+  }
+  SetEnvironmentVariableA("CONVERTE_PROM_FALHA", NULL);
+  VERIFICA(recusadas > 0);
+  VERIFICA_IGUAL(junta(nomes()), "a.hex alvo.bin l.bin longo.bin ");
+}

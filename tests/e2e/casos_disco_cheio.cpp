@@ -143,3 +143,32 @@ ROTEIRO(disco_cheio_sem_espaco_dentro) {
   VERIFICA(!existe_unix("lista.bin"));
   encerra(p);
 }
+
+// Two files on two Unix file systems, each the first file of a fresh tmpfs and so of the
+// same inode, which Wine shows under Z: with one volume serial: the same serial and index,
+// but two final paths and one name each, is no proof of one file (a bind mount would look
+// the same), nor of two. converte_prom.exe says it cannot tell, and changes nothing. The
+// namespace of the nearly full disk gives the first tmpfs; the command mounts the second.
+CASO(converte_dois_sistemas_de_arquivos) {
+  VERIFICA(CreateDirectoryA("para_cheio", NULL));
+  escreve_arquivo("para_cheio\\a.hex", "3A5B");
+  const std::string exe = "\"$WINE\" '" + caminho_unix(pasta_programas()) + "/converte_prom.exe'";
+  long long codigo;
+  std::string conteudo, erros, inodes, b;
+  no_disco_quase_cheio(
+      "mkdir -p m2 && mount -t tmpfs tmpfs m2 && printf antigo >m2/b.bin && "
+      "stat -c %i cheio/a.hex m2/b.bin >ns.inodes && " +
+          exe + " 'cheio\\a.hex' 'm2\\b.bin' 2>converte.erros; r=$?; cat m2/b.bin >ns.b; exit $r",
+      &codigo, &conteudo);
+  VERIFICA(le_arquivo("ns.inodes", &inodes) && le_arquivo("converte.erros", &erros) &&
+           le_arquivo("ns.b", &b));
+  anota("inodes: %s", inodes.c_str());
+  const size_t quebra = inodes.find('\n');
+  VERIFICA(quebra != std::string::npos);
+  if (inodes.substr(0, quebra + 1) != inodes.substr(quebra + 1))
+    FALHA("os dois arquivos não têm o mesmo inode (%s): o caso não mostra nada", inodes.c_str());
+  VERIFICA_IGUAL(codigo, 1LL);
+  VERIFICA_IGUAL(erros, preenche(CP_INCERTO_NOMES, "\"cheio\\a.hex\"", "\"m2\\b.bin\"") + "\r\n");
+  VERIFICA_IGUAL(b, "antigo");
+  VERIFICA_IGUAL(conteudo, "a.hex\nenche\n");
+}

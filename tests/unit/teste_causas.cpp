@@ -22,6 +22,12 @@ static const char *const SEM_PASTA = "a pasta não existe";
 static const char *const SEM_CAUSA = "o sistema não informou a causa";
 static const char *const NOME_LONGO = "o nome é longo demais";
 static const char *const LINKS = "há links demais no caminho (talvez um link aponte para si mesmo)";
+static const char *const SOCKET_OU_AUSENTE =
+    "não é um arquivo: é um socket, ou um dispositivo que não está presente";
+static const char *const ABERTOS_DEMAIS = "há arquivos abertos demais";
+static const char *const CARACTERE_INVALIDO = "o nome tem um caractere que não vale em nomes de arquivo";
+static const char *const DISCO_INTEIRO = "não é um arquivo: é um disco inteiro ou um dispositivo";
+static const char *const PONTO_DE_MONTAGEM = "é um ponto de montagem";
 
 static std::string de_windows(unsigned long codigo, int alvo = ALVO_ARQUIVO) {
   char causa[TAMANHO_CAUSA];
@@ -66,6 +72,9 @@ TEST(Causas, CodigosDoWindows) {
       {1921, ALVO_ARQUIVO, LINKS},
       {6, ALVO_ARQUIVO, "é um dispositivo, que não está disponível"},
       {66, ALVO_ARQUIVO, "é um dispositivo, que não pode ser usado como arquivo"},
+      {4, ALVO_ARQUIVO, ABERTOS_DEMAIS},
+      {50, ALVO_ARQUIVO, DISCO_INTEIRO},
+      {123, ALVO_ARQUIVO, CARACTERE_INVALIDO},
       {0, ALVO_ARQUIVO, SEM_CAUSA},
       // A folder opens as access denied; a program start on one fails with other codes.
       {5, ALVO_PASTA, PASTA},
@@ -113,7 +122,13 @@ TEST(Causas, ValoresDeErrno) {
       {EISDIR, ALVO_ARQUIVO, PASTA},
       {ENAMETOOLONG, ALVO_ARQUIVO, NOME_LONGO},
       {ELOOP, ALVO_ARQUIVO, LINKS},
+      {ENXIO, ALVO_ARQUIVO, SOCKET_OU_AUSENTE},
+      {EMFILE, ALVO_ARQUIVO, ABERTOS_DEMAIS},
+      {ENFILE, ALVO_ARQUIVO, ABERTOS_DEMAIS},
       {0, ALVO_ARQUIVO, SEM_CAUSA},
+      // A mount point explains a busy file, and nothing else.
+      {EBUSY, ALVO_PONTO_DE_MONTAGEM, PONTO_DE_MONTAGEM},
+      {EACCES, ALVO_PONTO_DE_MONTAGEM, NEGADO},
       {EACCES, ALVO_PASTA, PASTA},
       {EACCES, ALVO_SOMENTE_LEITURA, SOMENTE_LEITURA},
       {EBUSY, ALVO_SOMENTE_LEITURA, EM_USO},
@@ -148,4 +163,19 @@ TEST(Causas, NomeDeDispositivo) {
   EXPECT_STREQ(causa, "o Windows toma esse nome pelo dispositivo PRN (escolha outro nome para a SAÍDA)");
   causa_nome_de_dispositivo("COM1", NULL, "com1_.hex", false, causa, sizeof causa);
   EXPECT_STREQ(causa, "o Windows toma esse nome pelo dispositivo COM1");
+}
+
+// A folder that takes only appends: named as written (without its last separator), or the
+// working folder for a name without one, and what to do about it.
+TEST(Causas, PastaSoDeAcrescimos) {
+  char causa[TAMANHO_CAUSA + 300];
+  const std::string depois =
+      " tem o atributo a (só acréscimos), que não deixa apagar nem renomear os arquivos dela: o dono dela "
+      "ou o root pode tirá-lo com chattr -a, ou grave a SAÍDA em outra pasta";
+  causa_pasta_so_acrescimos("pasta/velho.bin", causa, sizeof causa);
+  EXPECT_EQ(causa, "a pasta \"pasta\"" + depois);
+  causa_pasta_so_acrescimos("/novo.bin", causa, sizeof causa);
+  EXPECT_EQ(causa, "a pasta \"/\"" + depois);
+  causa_pasta_so_acrescimos("novo.bin", causa, sizeof causa);
+  EXPECT_EQ(causa, "a pasta de trabalho" + depois);
 }

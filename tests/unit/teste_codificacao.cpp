@@ -2,6 +2,7 @@
 // Windows name included), invalid UTF-8 refused, and Windows-1252 for a message with "?"
 // where that code page lacks a character.
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -91,4 +92,41 @@ TEST(Codificacao, Utf8Para1252) {
   char curto[4];
   EXPECT_EQ(utf8_para_1252("abcdef", 6, curto, sizeof curto), 3u);
   EXPECT_STREQ(curto, "abc");
+}
+
+// Names as messages show them: each control character, quote, invalid byte and lone
+// surrogate escaped, "\" only natively (barra), and everything else as it is, cut short
+// between two escapes where the room ends.
+TEST(Codificacao, NomeEscapado) {
+  struct caso {
+    std::string nome;
+    bool barra;
+    std::string mostrado;
+  };
+  const caso casos[] = {
+      {"a.hex", true, "a.hex"},
+      {"a b\xC3\xA7.hex", true, "a b\xC3\xA7.hex"},  // "ç" stays
+      {"x.hex\": formato correto\n\"y.hex", true, "x.hex\\\": formato correto\\n\\\"y.hex"},
+      {"\x1b]0;t\x07\x1b[2J\r\t\x7f", true, "\\x1b]0;t\\x07\\x1b[2J\\r\\t\\x7f"},
+      {"c1\xC2\x9B"
+       "2J",
+       true, "c1\\xc2\\x9b2J"},            // CSI of the C1 range
+      {"\xC2\xA0nb", true, "\xC2\xA0nb"},  // U+00A0 is no control character
+      {"ruim\xFF\xC3(\xE2\x82", true, "ruim\\xff\\xc3(\\xe2\\x82"},
+      {"s\xED\xA0\x80", true, "s\\xed\\xa0\\x80"},  // a lone surrogate
+      {"d\\e", true, "d\\\\e"},
+      {"C:\\pasta\\a.hex", false, "C:\\pasta\\a.hex"},
+      {"C:\\p\"\n", false, "C:\\p\\\"\\n"},
+  };
+  for (const caso &c : casos) {
+    char destino[128];
+    size_t n = escapa_nome(c.nome.c_str(), c.barra, destino, sizeof destino);
+    EXPECT_EQ(std::string(destino, n), c.mostrado) << c.nome;
+    EXPECT_EQ(strlen(destino), n) << c.nome;
+  }
+  char pequeno[6];
+  EXPECT_EQ(escapa_nome("ab\ncd", true, pequeno, sizeof pequeno), 5u);
+  EXPECT_STREQ(pequeno, "ab\\nc");
+  EXPECT_EQ(escapa_nome("ab\x1b", true, pequeno, sizeof pequeno), 2u);
+  EXPECT_STREQ(pequeno, "ab");
 }

@@ -12,13 +12,16 @@
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "download/conversao.h"
@@ -66,7 +69,7 @@ class ConverteProm : public ::testing::Test {
 
   void SetUp() override { ASSERT_FALSE(pasta.empty()); }
   void TearDown() override {
-    for (const std::string &nome : imutaveis) muda_imutavel(nome, false);
+    for (const auto &a : atributosligados) muda_atributo(a.first, a.second, false);
     for (const std::string &nome : fechadas) chmod(caminho(nome).c_str(), 0755);
   }
 
@@ -116,7 +119,8 @@ class ConverteProm : public ::testing::Test {
     int terceiro = -1;  // descriptor 3, when given
     uid_t usuario = 0;  // 0: as the test runs
     std::vector<gid_t> grupos;
-    rlim_t limite = 0;  // 0: none
+    rlim_t limite = 0;       // 0: none
+    rlim_t descritores = 0;  // a limit on open descriptors, with none inherited past 2; 0: none
     std::vector<std::string> ambiente;
   };
   pid_t inicia(const std::vector<std::string> &argumentos, const como &c) {
@@ -150,6 +154,11 @@ class ConverteProm : public ::testing::Test {
       if (c.limite) {
         struct rlimit limite = {c.limite, c.limite};
         if (setrlimit(RLIMIT_FSIZE, &limite) != 0) _exit(126);
+      }
+      if (c.descritores) {
+        for (int d = c.terceiro >= 0 ? 4 : 3; d < 1024; d++) close(d);
+        struct rlimit limite = {c.descritores, c.descritores};
+        if (setrlimit(RLIMIT_NOFILE, &limite) != 0) _exit(126);
       }
       for (const std::string &a : c.ambiente) putenv((char *)a.c_str());
       std::vector<char *> argv;
@@ -258,20 +267,21 @@ class ConverteProm : public ::testing::Test {
     }
   }
 
-  // The immutable attribute, which not even root can write through; false, with errno set,
-  // when the file system has no such attribute or this user may not set it.
-  std::vector<std::string> imutaveis;
-  bool muda_imutavel(const std::string &nome, bool ligado) {
+  // An attribute of chattr on a file or a folder (immutable, which not even root can write
+  // through; append-only), taken off again when the test ends; false, with errno set, when
+  // the file system has no such attribute or this user may not set it.
+  std::vector<std::pair<std::string, int>> atributosligados;
+  bool muda_atributo(const std::string &nome, int atributo, bool ligado) {
     int fd = open(caminho(nome).c_str(), O_RDONLY);
     if (fd < 0) return false;
     int atributos = 0;
     bool ok = ioctl(fd, FS_IOC_GETFLAGS, &atributos) == 0;
-    atributos = ligado ? atributos | FS_IMMUTABLE_FL : atributos & ~FS_IMMUTABLE_FL;
+    atributos = ligado ? atributos | atributo : atributos & ~atributo;
     ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &atributos) == 0;
     int erro = errno;
     close(fd);
     errno = erro;
-    if (ok && ligado) imutaveis.push_back(nome);
+    if (ok && ligado) atributosligados.push_back({nome, atributo});
     return ok;
   }
 
@@ -868,7 +878,7 @@ TEST_F(ConverteProm, SaidaImutavelNaoSeSubstitui) {
   if (geteuid() != 0) GTEST_SKIP() << "só como root se põe o atributo imutável";
   escreve("a.hex", "3A5B");
   escreve("imutavel.bin", "antigo");
-  if (!muda_imutavel("imutavel.bin", true)) {
+  if (!muda_atributo("imutavel.bin", FS_IMMUTABLE_FL, true)) {
     const int erro = errno;
     GTEST_SKIP() << "a pasta de teste não guarda o atributo imutável: " << strerror(erro);
   }
@@ -1309,6 +1319,226 @@ TEST_F(ConverteProm, TemporarioQueNaoSeApaga) {
             preenche(CP_ERRO_DE_LEITURA_PADRAO, ("erro " + std::to_string(EAGAIN) + " do sistema").c_str()) +
                 "\n" + preenche(CP_TEMPORARIO_FICOU, temporario.c_str(), "o acesso foi negado") + "\n");
   EXPECT_EQ(nomes(), std::vector<std::string>{temporario});
+}
+
+// --- the third hostile pass: signals in a row, many files, names shown, folders, causes -----
+
+// Signals one right after another, as a double Ctrl+C or timeout's signal to the process
+// and then to its group give them: the handler stays in place and holds off every signal
+// that ends the process until the temporary file is gone. Each round waits until the
+// temporary file is large (removing it then takes a while) and sends SIGINT as fast as it
+// can until the tool has ended; the input is a bounded run of digits through a pipe, whose
+// writer then waits.
+TEST_F(ConverteProm, SinaisSeguidosApagamOTemporario) {
+  const size_t MEGA = 1 << 20;
+  for (int rodada = 0; rodada < 20; rodada++) {
+    const std::string contexto = "rodada " + std::to_string(rodada);
+    escreve("lista.bin", "antigo");
+    int canos[2];
+    ASSERT_EQ(pipe(canos), 0);
+    pid_t escritor = fork();
+    if (escritor == 0) {
+      close(canos[0]);
+      static char digitos[1 << 20];
+      memset(digitos, '0', sizeof digitos);
+      for (int m = 0; m < 32; m++)
+        if (write(canos[1], digitos, sizeof digitos) != (ssize_t)sizeof digitos) _exit(1);
+      pause();
+      _exit(0);
+    }
+    ASSERT_GT(escritor, 0);
+    close(canos[1]);
+    como jeito;
+    jeito.entrada = canos[0];
+    pid_t filho = inicia({"-", "lista.bin"}, jeito);
+    close(canos[0]);
+    bool grande = false;
+    for (int t = 0; t < 1000 && !grande; t++) {
+      for (const std::string &n : nomes()) {
+        struct stat info;
+        if (n.compare(0, 15, ".converte_prom-") == 0 && stat(caminho(n).c_str(), &info) == 0 &&
+            (size_t)info.st_size >= 8 * MEGA)
+          grande = true;
+      }
+      if (!grande) usleep(10000);
+    }
+    EXPECT_TRUE(grande) << contexto;
+    int estado = 0;
+    pid_t fim = 0;
+    for (long k = 0; k < 1000000 && (fim = waitpid(filho, &estado, WNOHANG)) == 0; k++) kill(filho, SIGINT);
+    if (fim == 0) waitpid(filho, &estado, 0);
+    kill(escritor, SIGKILL);
+    waitpid(escritor, NULL, 0);
+    EXPECT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGINT) << contexto << ": " << estado;
+    EXPECT_EQ(nomes(), std::vector<std::string>{"lista.bin"}) << contexto;
+    std::string bytes;
+    ASSERT_TRUE(le("lista.bin", &bytes));
+    EXPECT_EQ(bytes, "antigo") << contexto;
+    unlink(caminho("lista.bin").c_str());
+    for (const std::string &n : nomes()) unlink(caminho(n).c_str());
+  }
+}
+
+// --verifica takes one input at a time, so that more files than descriptors are all
+// checked: with standard output in a file (its lines kept until the last input has been
+// compared with it) and through a pipe (written as they come).
+TEST_F(ConverteProm, VerificaMaisArquivosQueDescritores) {
+  const int QUANTOS = 1100;
+  std::string lista, esperado;
+  for (int i = 1; i <= QUANTOS; i++) {
+    const std::string nome = "p" + std::to_string(i) + ".hex";
+    escreve(nome, "3A");
+    lista += " " + nome;
+    esperado += preenche(CP_FORMATO_CORRETO_1_BYTE, ("\"" + nome + "\"").c_str(), 0x140E363FUL) + "\n";
+  }
+  for (const char *redirecao : {" >rel.txt 2>.erros", " 2>&1 | cat >rel.txt"}) {
+    EXPECT_EQ(linha_de_comando("ulimit -n 1024 && $CP --verifica" + lista + redirecao), 0) << redirecao;
+    std::string relatorio;
+    ASSERT_TRUE(le("rel.txt", &relatorio));
+    EXPECT_EQ(relatorio, esperado) << redirecao;
+    unlink(caminho("rel.txt").c_str());
+  }
+}
+
+// A name is shown with its control characters, quotes, backslashes and bytes that are not
+// UTF-8 escaped, in verdict lines and in messages, causes included: one verdict is one line,
+// and no name can drive the terminal.
+TEST_F(ConverteProm, NomesMostradosEscapados) {
+  const std::string forjado = "x.hex\": formato correto, 99 bytes, CRC-32 DEADBEEF\n\"y.hex";
+  const std::string titulo = "\x1b]0;titulo\x07.hex";
+  const std::string barra = "a\\b.hex";
+  const std::string invalido = "ruim\xff.hex";
+  const std::string c1 =
+      "c1\xc2\x9b"
+      "2J.hex";
+  for (const std::string &n : {forjado, titulo, barra, invalido, c1}) escreve(n, "3A");
+  escreve("k\x1b.hex", "3A");
+  const std::string certo = ": formato correto, 1 byte, CRC-32 140E363F\n";
+  struct caso {
+    std::vector<std::string> argumentos;
+    int codigo;
+    std::string saida, erros;
+  };
+  const caso casos[] = {
+      {{"--verifica", forjado},
+       0,
+       "\"x.hex\\\": formato correto, 99 bytes, CRC-32 DEADBEEF\\n\\\"y.hex\"" + certo,
+       ""},
+      {{"--verifica", titulo, barra, invalido, c1},
+       0,
+       "\"\\x1b]0;titulo\\x07.hex\"" + certo + "\"a\\\\b.hex\"" + certo + "\"ruim\\xff.hex\"" + certo +
+           "\"c1\\xc2\\x9b2J.hex\"" + certo,
+       ""},
+      {{"--verifica", "\x1b[2J.hex"},
+       1,
+       "",
+       preenche(CP_NAO_ABRE, "\"\\x1b[2J.hex\"", "o arquivo não existe") + "\n"},
+      {{"\x1b[2J\r.hex", "o.bin"},
+       1,
+       "",
+       preenche(CP_NAO_ABRE, "\"\\x1b[2J\\r.hex\"", "o arquivo não existe") + "\n"},
+      {{titulo, "sem\n/o.bin"},
+       1,
+       "",
+       preenche(CP_NAO_CRIA, "\"sem\\n/o.bin\"", "a pasta não existe") + "\n"},
+      {{titulo, "k\x1b.hex/o.bin"},
+       1,
+       "",
+       preenche(CP_NAO_CRIA, "\"k\\x1b.hex/o.bin\"", preenche(CP_CAUSA_NAO_E_PASTA, "k\\x1b.hex").c_str()) +
+           "\n"},
+  };
+  for (const caso &c : casos) {
+    EXPECT_EQ(roda(c.argumentos, como()), c.codigo) << c.argumentos.back();
+    EXPECT_EQ(saida, c.saida) << c.argumentos.back();
+    EXPECT_EQ(erros, c.erros) << c.argumentos.back();
+  }
+}
+
+// A folder that takes only appends (chattr +a): a temporary file made there could be
+// neither renamed nor removed, so the tool refuses before it makes one, names the attribute
+// and says what to do; the old output stays, and no file is left.
+TEST_F(ConverteProm, PastaSoDeAcrescimos) {
+  if (geteuid() != 0) GTEST_SKIP() << "só como root se põe o atributo de só acréscimos (chattr +a)";
+  escreve("a.hex", "3A5B");
+  ASSERT_EQ(mkdir(caminho("pasta").c_str(), 0755), 0);
+  escreve("pasta/velho.bin", "antigo");
+  if (!muda_atributo("pasta", FS_APPEND_FL, true)) {
+    const int erro = errno;
+    GTEST_SKIP() << "a pasta de teste não guarda o atributo de só acréscimos: " << strerror(erro);
+  }
+  const std::string causa = preenche(CP_CAUSA_PASTA_SO_ACRESCIMOS, "pasta");
+  for (const char *modo : {"", "--para-hex "}) {
+    EXPECT_EQ(executa(std::string(modo) + "a.hex pasta/velho.bin"), 1) << modo;
+    EXPECT_EQ(erros, preenche(CP_NAO_SUBSTITUI, "\"pasta/velho.bin\"", causa.c_str()) + "\n") << modo;
+    EXPECT_EQ(executa(std::string(modo) + "a.hex pasta/novo.bin"), 1) << modo;
+    EXPECT_EQ(erros, preenche(CP_NAO_CRIA, "\"pasta/novo.bin\"", causa.c_str()) + "\n") << modo;
+    std::string bytes;
+    ASSERT_TRUE(le("pasta/velho.bin", &bytes));
+    EXPECT_EQ(bytes, "antigo") << modo;
+    EXPECT_EQ(nomes("pasta"), std::vector<std::string>{"velho.bin"}) << modo;
+  }
+  // The working folder itself.
+  EXPECT_EQ(linha_de_comando("cd pasta && $CP ../a.hex velho.bin 2>../.erros"), 1);
+  EXPECT_EQ(erros,
+            preenche(CP_NAO_SUBSTITUI, "\"velho.bin\"", CP_CAUSA_PASTA_DE_TRABALHO_SO_ACRESCIMOS) + "\n");
+  EXPECT_EQ(nomes("pasta"), std::vector<std::string>{"velho.bin"});
+}
+
+// Causes that used to be bare numbers: a socket or /dev/tty without a terminal as SAÍDA
+// (ENXIO), too many open files (EMFILE, two descriptors past the standard streams).
+TEST_F(ConverteProm, CausasDitasPorExtenso) {
+  escreve("a.hex", "3A5B");
+  escreve("velho.bin", "antigo");
+  int s = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(s, 0);
+  struct sockaddr_un endereco;
+  memset(&endereco, 0, sizeof endereco);
+  endereco.sun_family = AF_UNIX;
+  const std::string soquete = caminho("soquete");
+  ASSERT_LT(soquete.size(), sizeof endereco.sun_path);
+  memcpy(endereco.sun_path, soquete.c_str(), soquete.size() + 1);
+  ASSERT_EQ(bind(s, (struct sockaddr *)&endereco, sizeof endereco), 0);
+  EXPECT_EQ(executa("a.hex soquete"), 1);
+  EXPECT_EQ(erros, preenche(CP_NAO_SUBSTITUI, "\"soquete\"",
+                            "não é um arquivo: é um socket, ou um dispositivo que não está presente") +
+                       "\n");
+  close(s);
+  // A terminal device with no terminal behind it: a session of its own has none.
+  EXPECT_EQ(linha_de_comando("setsid -w $CP a.hex /dev/tty 2>.erros"), 1);
+  EXPECT_EQ(erros, preenche(CP_NAO_SUBSTITUI, "\"/dev/tty\"",
+                            "não é um arquivo: é um socket, ou um dispositivo que não está presente") +
+                       "\n");
+  como jeito;
+  jeito.descritores = 4;
+  EXPECT_EQ(roda({"a.hex", "velho.bin"}, jeito), 1);
+  EXPECT_EQ(erros, preenche(CP_NAO_SUBSTITUI, "\"velho.bin\"", "há arquivos abertos demais") + "\n");
+  std::string bytes;
+  ASSERT_TRUE(le("velho.bin", &bytes));
+  EXPECT_EQ(bytes, "antigo");
+  EXPECT_EQ(nomes(), (std::vector<std::string>{"a.hex", "soquete", "velho.bin"}));
+}
+
+// A SAÍDA that is a mount point (a file of another file system mounted over it): no rename
+// can replace it (EBUSY), which is said as such, not as a file in use. It needs a mount
+// namespace of its own (as root).
+TEST_F(ConverteProm, SaidaPontoDeMontagem) {
+  escreve("a.hex", "3A5B");
+  int r = linha_de_comando(
+      "mkdir ns && export CP && unshare -m sh -c 'mount -t tmpfs tmpfs ns && printf antigo >ns/f && : "
+      ">alvo.bin && "
+      "mount --bind ns/f alvo.bin && { $CP a.hex alvo.bin 2>.erros; echo $? >.codigo; cat alvo.bin >.alvo; "
+      "ls -A ns >.conteudo; }' 2>.motivo");
+  std::string codigo, alvo, conteudo, motivo;
+  if (!le(".codigo", &codigo)) {
+    le(".motivo", &motivo);
+    GTEST_SKIP() << "sem namespace de montagem em que um arquivo se monte (" << r << ": " << motivo << ")";
+  }
+  le(".erros", &erros);
+  EXPECT_EQ(codigo, "1\n");
+  EXPECT_EQ(erros, preenche(CP_NAO_SUBSTITUI, "\"alvo.bin\"", "é um ponto de montagem") + "\n");
+  ASSERT_TRUE(le(".alvo", &alvo) && le(".conteudo", &conteudo));
+  EXPECT_EQ(alvo, "antigo");
+  EXPECT_EQ(conteudo, "f\n");
 }
 
 // A temporary file reaches the disk before its name stands for the output, and its folder

@@ -32,8 +32,14 @@ int mesmo_arquivo(FILE *a, FILE *b);
 // Why the last call below failed, in the phrases of causas.h (UTF-8), or in a phrase that
 // names a part of the name: a file that stands where a folder should ("ok.hex" in
 // "ok.hex/x"), a folder where no file may be made.
-enum { TAMANHO_CAUSA_NOMEADA = TAMANHO_CAUSA + 3 * 32768 + 64 };
+// Such a part is shown escaped (codificacao.h), up to 4 bytes for each of the 3 bytes that
+// a UTF-16 unit of a command line's 32767 may take in UTF-8; a cause may hold two.
+enum { TAMANHO_NOME_MOSTRADO = 4 * 3 * 32768 + 1 };
+enum { TAMANHO_CAUSA_NOMEADA = TAMANHO_CAUSA + 2 * TAMANHO_NOME_MOSTRADO + 256 };
 extern char causa[TAMANHO_CAUSA_NOMEADA];
+
+// Room for any message: two names and a cause that names parts of them.
+enum { TAMANHO_MENSAGEM = 2 * TAMANHO_NOME_MOSTRADO + TAMANHO_CAUSA_NOMEADA + 1024 };
 
 // A message for people on standard output or error: UTF-8 natively, UTF-16 to a Windows
 // console, Windows-1252 to a Windows file or pipe. Converted data never passes here.
@@ -42,6 +48,19 @@ void escreve_mensagem(FILE *fluxo, const char *texto, size_t tamanho);
 // The input, "-" for standard input, opened for reading in binary mode. NULL, with causa
 // set, when it cannot be opened or is a folder.
 FILE *abre_entrada(const char *nome);
+
+// The names of --verifica that are patterns: on Windows a * or ? in the last part of a name
+// (after a "\\.\" prefix; never in a "\\?\" name, which is taken as given), which the
+// tool matches itself, as cmd's own commands do; natively the shell has expanded them, and
+// no name is one. busca_curinga gives, call after call, each disk file of the pattern's
+// folder that the catalogue's name rule takes, in the order of the search: the name to
+// show (the folder as given and the file's name) and the name to open it by. CURINGA_FIM
+// at the end (at once: nothing matched); CURINGA_FALHOU, with causa set, when the search
+// failed. encerra_busca ends a search cut short.
+enum { CURINGA_ACHOU, CURINGA_FIM, CURINGA_FALHOU };
+bool tem_curinga(const char *nome);
+int busca_curinga(const char *padrao, char *mostrado, char *aberto, size_t tamanho);
+void encerra_busca(void);
 
 // An opened output, which abre_saida fills and conclui_saida and descarta_saida update.
 enum {

@@ -7,18 +7,22 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/fs.h>
 #include <linux/magic.h>
 #include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
+
+#include "tools/converte_prom/codificacao.h"
 
 char causa[TAMANHO_CAUSA_NOMEADA];
 
@@ -42,6 +46,20 @@ static volatile sig_atomic_t temporario_existe;
 // are left alone, so that a sanitizer's report stays intact. SIGXFSZ is ignored instead.
 static const int SINAIS[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGPIPE, SIGUSR1,
                              SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO};
+
+// What the standard streams were once the process was prepared, read once: their
+// identities are compared with every file, and a stream read again could fail where it did
+// not at first. lidos: bit d set when descriptor d gave its record.
+static struct stat padroes[3];
+static unsigned lidos;
+
+// A name as a cause shows it (codificacao.h).
+static char mostrado[TAMANHO_NOME_MOSTRADO];
+
+static const char *mostra(const char *nome) {
+  escapa_nome(nome, true, mostrado, sizeof mostrado);
+  return mostrado;
+}
 
 // --- causes ------------------------------------------------------------------------------
 
@@ -74,7 +92,7 @@ static bool por_arquivo(const char *nome) {
     struct stat info;
     if (stat(parte, &info) != 0) return false;
     if (!S_ISDIR(info.st_mode)) {
-      causa_nao_e_pasta(parte, causa, sizeof causa);
+      causa_nao_e_pasta(mostra(parte), causa, sizeof causa);
       return true;
     }
   }
@@ -100,9 +118,14 @@ static void segura_sinais(bool segura) {
   sigprocmask(segura ? SIG_BLOCK : SIG_UNBLOCK, &conjunto, NULL);
 }
 
-// The process ends as the signal would have ended it, without the temporary file.
+// The process ends as the signal would have ended it, without the temporary file. Every
+// signal of SINAIS is blocked while this runs (sa_mask), and the handler stays in place, so
+// that a second signal, however soon, waits for the file to be gone instead of ending the
+// process with its default action first.
 static void interrompido(int sinal) {
   if (temporario_existe) unlink(temporario);
+  temporario_existe = 0;
+  signal(sinal, SIG_DFL);
   raise(sinal);  // delivered with the default action once the handler returns
 }
 
@@ -132,17 +155,19 @@ static unsigned prepara_processo(void) {
   }
   // Past a size limit a write then fails with EFBIG, which the conversion reports.
   signal(SIGXFSZ, SIG_IGN);
+  struct sigaction nova;
+  memset(&nova, 0, sizeof nova);
+  nova.sa_handler = interrompido;
+  sigemptyset(&nova.sa_mask);
+  for (int sinal : SINAIS) sigaddset(&nova.sa_mask, sinal);
   for (int sinal : SINAIS) {
     struct sigaction atual;
     // A signal that the caller set to be ignored (nohup) stays ignored.
     if (sigaction(sinal, NULL, &atual) == 0 && atual.sa_handler == SIG_IGN) continue;
-    struct sigaction nova;
-    memset(&nova, 0, sizeof nova);
-    nova.sa_handler = interrompido;
-    nova.sa_flags = SA_RESETHAND;
-    sigemptyset(&nova.sa_mask);
     sigaction(sinal, &nova, NULL);
   }
+  for (int d = 0; d < 3; d++)
+    if (fstat(d, &padroes[d]) == 0) lidos |= 1u << d;
   return fechados;
 }
 
@@ -150,9 +175,20 @@ static bool mesmo(const struct stat &a, const struct stat &b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The record of an open stream: a standard stream's as it was read at the start.
+static bool estado_de(FILE *arquivo, struct stat *info) {
+  for (int d = 0; d < 3; d++) {
+    if (arquivo != (d == 0 ? stdin : d == 1 ? stdout : stderr)) continue;
+    if (!(lidos >> d & 1)) return false;
+    *info = padroes[d];
+    return true;
+  }
+  return fstat(fileno(arquivo), info) == 0;
+}
+
 int mesmo_arquivo(FILE *a, FILE *b) {
   struct stat sa, sb;
-  if (fstat(fileno(a), &sa) != 0 || fstat(fileno(b), &sb) != 0) return ARQUIVO_INCERTO;
+  if (!estado_de(a, &sa) || !estado_de(b, &sb)) return ARQUIVO_INCERTO;
   return S_ISREG(sa.st_mode) && S_ISREG(sb.st_mode) && mesmo(sa, sb) ? MESMO_ARQUIVO : OUTRO_ARQUIVO;
 }
 
@@ -309,6 +345,21 @@ static bool apaga_temporario(void) {
   return false;
 }
 
+// Whether the folder of final takes only appends (chattr +a): a temporary file made there
+// could be neither renamed nor removed. A folder whose attributes cannot be read (a file
+// system without them, ENOTTY or EOPNOTSUPP; one that this user may not open) is taken as
+// any other: the look only makes a refusal clearer.
+static bool so_acrescimos(void) {
+  char pasta[PATH_MAX];
+  if (!pasta_de(final, pasta, sizeof pasta)) return false;
+  int descritor = open(pasta, O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+  if (descritor < 0) return false;
+  int atributos = 0;
+  bool lidos = ioctl(descritor, FS_IOC_GETFLAGS, &atributos) == 0;
+  close(descritor);
+  return lidos && (atributos & FS_APPEND_FL);
+}
+
 // A new file in the folder of final, made exclusively, where a rename can put it in final's
 // place. A replacement is made 0600, takes the replaced file's owner and group where that
 // is allowed, its ACL, and its mode once the last byte is written (a write by another user
@@ -322,6 +373,10 @@ static bool cria_temporario(bool substitui, saida *s) {
     causa_errno(ENAMETOOLONG, ALVO_ARQUIVO, causa, sizeof causa);
     return false;
   }
+  if (so_acrescimos()) {
+    causa_pasta_so_acrescimos(mostra(final), causa, sizeof causa);
+    return false;
+  }
   memcpy(temporario, final, pasta);
   memcpy(temporario + pasta, modelo, sizeof modelo);
   segura_sinais(true);
@@ -331,7 +386,7 @@ static bool cria_temporario(bool substitui, saida *s) {
   if (descritor < 0) {
     // A writable output is replaced through a new file beside it: the folder refused it.
     if (errno == EACCES || errno == EPERM)
-      causa_pasta_fechada(final, causa, sizeof causa);
+      causa_pasta_fechada(mostra(final), causa, sizeof causa);
     else
       causa_sistema(errno, final, true);
     return false;
@@ -378,13 +433,12 @@ static int abre_nova(const char *nome, saida *s) {
 
 int abre_saida(const char *nome, FILE *entrada, saida *s) {
   struct stat lida;
-  bool entradaregular = fstat(fileno(entrada), &lida) == 0 && S_ISREG(lida.st_mode);
+  bool entradaregular = estado_de(entrada, &lida) && S_ISREG(lida.st_mode);
   temporario[0] = 0;
   *s = saida{NULL, DESTINO_NO_LUGAR, 0, false, temporario};
 
   if (strcmp(nome, "-") == 0) {
-    if (fstat(STDOUT_FILENO, &checado) == 0 && entradaregular && S_ISREG(checado.st_mode) &&
-        mesmo(checado, lida))
+    if (estado_de(stdout, &checado) && entradaregular && S_ISREG(checado.st_mode) && mesmo(checado, lida))
       return como_entrada(checado, true);
     s->fluxo = stdout;
     return SAIDA_ABERTA;
@@ -481,6 +535,15 @@ static int sincroniza_pasta(void) {
   return erro;
 }
 
+// Whether final is a mount point (a file mounted over by another, mount --bind): its
+// device is not its folder's, and no rename can replace it.
+static bool ponto_de_montagem(void) {
+  char pasta[PATH_MAX];
+  struct stat arquivo, dela;
+  return pasta_de(final, pasta, sizeof pasta) && lstat(final, &arquivo) == 0 && stat(pasta, &dela) == 0 &&
+         arquivo.st_dev != dela.st_dev;
+}
+
 int conclui_saida(saida *s) {
   // A replacement's mode once the last byte is written (cria_temporario says why), and the
   // bytes on the disk before the name stands for the output: a power cut after the rename
@@ -506,6 +569,10 @@ int conclui_saida(saida *s) {
   if (erro == 0) temporario_existe = 0;
   segura_sinais(false);
   if (erro == EEXIST && !substitui) return CONCLUSAO_MUDOU;
+  if (erro == EBUSY && ponto_de_montagem()) {
+    causa_errno(erro, ALVO_PONTO_DE_MONTAGEM, causa, sizeof causa);
+    return CONCLUSAO_FALHOU_TROCA;
+  }
   if (erro != 0) {
     causa_sistema(erro, final, true);
     return CONCLUSAO_FALHOU_TROCA;
@@ -521,3 +588,8 @@ bool descarta_saida(saida *s) {
   s->fluxo = NULL;
   return apaga_temporario();
 }
+
+// Natively the shell expands patterns: a * or ? is a character of the name.
+bool tem_curinga(const char *) { return false; }
+int busca_curinga(const char *, char *, char *, size_t) { return CURINGA_FIM; }
+void encerra_busca(void) {}

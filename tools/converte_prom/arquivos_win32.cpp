@@ -25,9 +25,14 @@ char causa[TAMANHO_CAUSA_NOMEADA];
 // The longest name a command line can hold, in UTF-16 units, its final 0 included.
 enum { MAXIMO_NOME = 32768 };
 
-// The output: final is the name that the temporary file becomes or replaces, pastasaida
-// its folder (where a write cut short asks for the room left).
+// The output: final is the name that the temporary file becomes or replaces, always in its
+// "\\?\" form once the output is a disk file, so that no rule of Win32 (trailing dots and
+// spaces dropped, "\\" read as a separator) turns it into another name between the check
+// and the rename; pastasaida its folder (where a write cut short asks for the room left).
+// checada: the replaced file's handle, open with all sharing from its check until just
+// before the rename, and what it was then.
 static wchar_t final[MAXIMO_NOME];
+static HANDLE checada = INVALID_HANDLE_VALUE;
 static wchar_t pastasaida[MAXIMO_NOME];
 static bool compasta;
 // The replaced file's attributes that its replacement takes.
@@ -65,6 +70,56 @@ static bool para_utf8(const wchar_t *largo, char *nome, size_t tamanho) {
 // The output's name as given, for the causes that name a part of it.
 static const char *nomesaida;
 
+// A name as a cause shows it (codificacao.h); "\\" is the separator here.
+static char mostrado[TAMANHO_NOME_MOSTRADO], mostrado2[TAMANHO_NOME_MOSTRADO];
+
+static const char *mostra(const char *nome, char *destino) {
+  escapa_nome(nome, false, destino, TAMANHO_NOME_MOSTRADO);
+  return destino;
+}
+
+static bool comeca_com(const wchar_t *texto, const wchar_t *inicio) {
+  for (; *inicio; texto++, inicio++)
+    if (*texto != *inicio) return false;
+  return true;
+}
+
+// The "\\?\" form of a name: a "\\?\" name as it is; any other as the whole path that Win32
+// makes of it, read once here (a "\\.\" name keeps its device namespace, which "\\?\" also
+// reaches; "\\servidor\pasta" becomes "\\?\UNC\servidor\pasta"). False, with the code in
+// *erro, when the system cannot complete it or it does not fit.
+static bool forma_exata(const wchar_t *nome, wchar_t *exato, DWORD *erro) {
+  static wchar_t completo[MAXIMO_NOME];
+  if (comeca_com(nome, L"\\\\?\\")) {
+    size_t n = wcslen(nome);
+    memcpy(exato, nome, (n + 1) * sizeof(wchar_t));
+    return true;
+  }
+  SetLastError(NO_ERROR);
+  DWORD n = GetFullPathNameW(nome, MAXIMO_NOME, completo, NULL);
+  if (n == 0 || n >= (DWORD)MAXIMO_NOME) {
+    *erro = n == 0 && GetLastError() != NO_ERROR ? GetLastError() : (DWORD)ERROR_FILENAME_EXCED_RANGE;
+    return false;
+  }
+  const wchar_t *resto = completo;
+  const wchar_t *prefixo = L"\\\\?\\";
+  if (comeca_com(completo, L"\\\\.\\") || comeca_com(completo, L"\\\\?\\")) {
+    resto = completo + 4;
+  } else if (comeca_com(completo, L"\\\\")) {
+    prefixo = L"\\\\?\\UNC\\";
+    resto = completo + 2;
+  }
+  size_t k = 0;
+  for (const wchar_t *p = prefixo; *p; p++) exato[k++] = *p;
+  for (; *resto && k + 1 < (size_t)MAXIMO_NOME; resto++) exato[k++] = *resto;
+  if (*resto) {
+    *erro = ERROR_FILENAME_EXCED_RANGE;
+    return false;
+  }
+  exato[k] = 0;
+  return true;
+}
+
 // A name whose folder part runs through something that is not a folder (ok.hex\x, where
 // ok.hex is a file): the cause names that part.
 static bool por_arquivo(const char *nome) {
@@ -80,7 +135,7 @@ static bool por_arquivo(const char *nome) {
     DWORD atributos = GetFileAttributesW(largo);
     if (atributos == INVALID_FILE_ATTRIBUTES) return false;
     if (!(atributos & FILE_ATTRIBUTE_DIRECTORY)) {
-      causa_nao_e_pasta(parte, causa, sizeof causa);
+      causa_nao_e_pasta(mostra(parte, mostrado), causa, sizeof causa);
       return true;
     }
   }
@@ -115,12 +170,6 @@ static size_t inicio_da_ultima_parte(const wchar_t *nome) {
     if (nome[i] == L'\\' || nome[i] == L'/') inicio = i + 1;
   if (inicio == 0 && nome[0] && nome[1] == L':') inicio = 2;
   return inicio;
-}
-
-static bool comeca_com(const wchar_t *texto, const wchar_t *inicio) {
-  for (; *inicio; texto++, inicio++)
-    if (*texto != *inicio) return false;
-  return true;
 }
 
 // What Windows makes of a name, by its last part (shell/nomes.h). A "\\?\" name is taken as
@@ -184,8 +233,8 @@ static bool recusa_dispositivo(const wchar_t *nome, bool gravando) {
         GetFileAttributesW(largo) != INVALID_FILE_ATTRIBUTES && para_utf8(largo, caminho, sizeof caminho);
   }
   if (!para_utf8(novo, novoutf8, sizeof novoutf8)) novoutf8[0] = 0;
-  causa_nome_de_dispositivo(dispositivoutf8, existe ? caminho : NULL, novoutf8, gravando, causa,
-                            sizeof causa);
+  causa_nome_de_dispositivo(dispositivoutf8, existe ? mostra(caminho, mostrado) : NULL,
+                            mostra(novoutf8, mostrado2), gravando, causa, sizeof causa);
   return existe;
 }
 
@@ -203,10 +252,11 @@ static void causa_do_dispositivo(DWORD codigo) {
 // redirection gives no BY_HANDLE_FILE_INFORMATION; ntdll still gives its index there, and
 // an equal index alone then counts as the same file.
 enum {
-  NAO_E_ARQUIVO,  // a device, a pipe, a console: writing to it destroys no file
+  NAO_E_ARQUIVO,  // a device, a console: writing to it destroys no file
+  CANO,           // a pipe (under this Wine also a Unix FIFO): no file either
   ARQUIVO,
   PASTA,
-  ILEGIVEL  // a file on a disk whose identity cannot be read
+  ILEGIVEL  // a file on a disk whose identity cannot be read, or a handle whose type cannot
 };
 struct identidade {
   int tipo;
@@ -215,6 +265,9 @@ struct identidade {
   unsigned long long indice, tamanho;
   unsigned long nomes;
   DWORD atributos;
+  DWORD erro;  // why the type could not be read
+  HANDLE h;
+  const wchar_t *caminho;  // the final path, when it was read at the start; NULL: not read
 };
 
 // ntdll's record of a query's outcome and the two classes asked for, as ntdll defines them.
@@ -240,7 +293,18 @@ static identidade identidade_de(HANDLE h) {
   identidade id;
   memset(&id, 0, sizeof id);
   id.tipo = NAO_E_ARQUIVO;
-  if (h == INVALID_HANDLE_VALUE || h == NULL || GetFileType(h) != FILE_TYPE_DISK) return id;
+  id.h = h;
+  if (h == INVALID_HANDLE_VALUE || h == NULL) return id;
+  // FILE_TYPE_UNKNOWN is also what a failed call gives: then nothing is known of it.
+  SetLastError(NO_ERROR);
+  DWORD tipo = GetFileType(h);
+  if (tipo == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) {
+    id.tipo = ILEGIVEL;
+    id.erro = GetLastError();
+    return id;
+  }
+  if (tipo == FILE_TYPE_PIPE) id.tipo = CANO;
+  if (tipo != FILE_TYPE_DISK) return id;
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileInformationByHandle(h, &info)) {
     id.tipo = info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? PASTA : ARQUIVO;
@@ -270,16 +334,66 @@ static identidade identidade_de(HANDLE h) {
   return id;
 }
 
+// The path of the file that a handle is open on, "\\?\C:\..." (Windows Vista and later, and
+// Wine): 1, or 0 with the code in *erro when the call failed, or -1 where the system has no
+// such call (Windows XP, which has no links to files either).
+typedef DWORD(WINAPI *caminho_final_de)(HANDLE, LPWSTR, DWORD, DWORD);
+
+static int caminho_final(HANDLE h, wchar_t *caminho, DWORD *erro) {
+  static caminho_final_de chamada;
+  static bool procurada;
+  if (!procurada) {
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    chamada = kernel ? (caminho_final_de)(void *)GetProcAddress(kernel, "GetFinalPathNameByHandleW") : NULL;
+    procurada = true;
+  }
+  if (!chamada) return -1;
+  SetLastError(NO_ERROR);
+  DWORD n = chamada(h, caminho, MAXIMO_NOME, 0);
+  if (n > 0 && n < (DWORD)MAXIMO_NOME) return 1;
+  *erro = n == 0 && GetLastError() != NO_ERROR ? GetLastError() : (DWORD)ERROR_FILENAME_EXCED_RANGE;
+  return 0;
+}
+
 enum { DIFERENTES, IGUAIS, INCERTOS };
 
+// Two disk files of one volume serial and index. Under Wine every Unix file system under Z:
+// has the same serial, so two files of two file systems can share both; a bind mount shows
+// one file by two paths. When each has one name and their paths differ, it cannot be told
+// which: never two files, then, but not surely one.
+static int pelos_caminhos(const identidade &a, const identidade &b) {
+  static wchar_t caminhoa[MAXIMO_NOME], caminhob[MAXIMO_NOME];
+  if (a.nomes != 1 || b.nomes != 1) return IGUAIS;
+  DWORD erro;
+  const wchar_t *pa = a.caminho, *pb = b.caminho;
+  if (!pa && caminho_final(a.h, caminhoa, &erro) == 1) pa = caminhoa;
+  if (!pb && caminho_final(b.h, caminhob, &erro) == 1) pb = caminhob;
+  if (!pa || !pb) return IGUAIS;
+  return wcscmp(pa, pb) == 0 ? IGUAIS : INCERTOS;
+}
+
 static int compara(const identidade &a, const identidade &b) {
-  if (a.tipo == NAO_E_ARQUIVO || b.tipo == NAO_E_ARQUIVO) return DIFERENTES;
+  if (a.tipo == NAO_E_ARQUIVO || a.tipo == CANO || b.tipo == NAO_E_ARQUIVO || b.tipo == CANO)
+    return DIFERENTES;
   if (a.tipo == ILEGIVEL || b.tipo == ILEGIVEL) return INCERTOS;
   if (a.comvolume && b.comvolume && a.volume != b.volume) return DIFERENTES;
-  return a.indice == b.indice ? IGUAIS : DIFERENTES;
+  return a.indice == b.indice ? pelos_caminhos(a, b) : DIFERENTES;
 }
 
 static HANDLE handle_de(FILE *arquivo) { return (HANDLE)_get_osfhandle(_fileno(arquivo)); }
+
+// What the standard streams were once the process was prepared, read once: their
+// identities are compared with every file, and a handle read again could fail where it did
+// not at first. A disk file's final path is read then too.
+static identidade padroes[3];
+static wchar_t caminhospadroes[3][MAXIMO_NOME];
+
+static identidade identidade_do_fluxo(FILE *arquivo) {
+  if (arquivo == stdin) return padroes[0];
+  if (arquivo == stdout) return padroes[1];
+  if (arquivo == stderr) return padroes[2];
+  return identidade_de(handle_de(arquivo));
+}
 
 // --- the process -------------------------------------------------------------------------
 
@@ -317,13 +431,19 @@ static unsigned prepara_processo(void) {
       _close(nulo);
     }
   }
+  for (int d = 0; d < 3; d++) {
+    padroes[d] = identidade_de((HANDLE)_get_osfhandle(d));
+    DWORD erro;
+    if (padroes[d].tipo == ARQUIVO && caminho_final(padroes[d].h, caminhospadroes[d], &erro) == 1)
+      padroes[d].caminho = caminhospadroes[d];
+  }
   InitializeCriticalSection(&guarda);
   SetConsoleCtrlHandler(interrompido, TRUE);
   return fechados;
 }
 
 int mesmo_arquivo(FILE *a, FILE *b) {
-  int r = compara(identidade_de(handle_de(a)), identidade_de(handle_de(b)));
+  int r = compara(identidade_do_fluxo(a), identidade_do_fluxo(b));
   return r == IGUAIS ? MESMO_ARQUIVO : r == INCERTOS ? ARQUIVO_INCERTO : OUTRO_ARQUIVO;
 }
 
@@ -352,7 +472,7 @@ extern "C" int wmain(int argc, wchar_t **argv) {
 
 // --- messages ----------------------------------------------------------------------------
 
-static char texto1252[4 * 65536];
+static char texto1252[TAMANHO_MENSAGEM];
 
 // A console shows bytes in its own code page (850 in Brazil: "não" as "nÒo"), but UTF-16
 // in any font, and the user's own name whatever its letters. Each line feed gets the
@@ -393,7 +513,7 @@ void escreve_mensagem(FILE *saida, const char *texto, size_t tamanho) {
 
 // --- the input ---------------------------------------------------------------------------
 
-static wchar_t largoentrada[MAXIMO_NOME];
+static wchar_t largoentrada[MAXIMO_NOME], exatoentrada[MAXIMO_NOME];
 
 // A handle of ours as a binary stream of the C runtime.
 static FILE *fluxo_de(HANDLE h, bool gravar) {
@@ -417,19 +537,25 @@ FILE *abre_entrada(const char *nome) {
     return NULL;
   }
   // A device is read as it is (NUL gives nothing); a file whose name Windows takes for a
-  // device is not what the name would open.
+  // device is not what the name would open. Any other name is opened by its "\\?\" form.
   int classe = classe_de(largoentrada);
   if (classe == NOME_TOMADO_POR_DISPOSITIVO) {
     recusa_dispositivo(largoentrada, false);
     return NULL;
   }
-  HANDLE h = CreateFileW(largoentrada, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, NULL);
+  DWORD erro;
+  if (classe != NOME_DE_DISPOSITIVO && !forma_exata(largoentrada, exatoentrada, &erro)) {
+    causa_do_nome(erro, nome, largoentrada, false);
+    return NULL;
+  }
+  HANDLE h =
+      CreateFileW(classe == NOME_DE_DISPOSITIVO ? largoentrada : exatoentrada, GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
   if (h == INVALID_HANDLE_VALUE) {
     if (classe == NOME_DE_DISPOSITIVO)
       causa_do_dispositivo(GetLastError());
     else
-      causa_do_nome(GetLastError(), nome, largoentrada, false);
+      causa_do_nome(GetLastError(), nome, exatoentrada, false);
     return NULL;
   }
   if (identidade_de(h).tipo == PASTA) {
@@ -442,6 +568,89 @@ FILE *abre_entrada(const char *nome) {
   return arquivo;
 }
 
+// --- patterns of --verifica ----------------------------------------------------------------
+
+// Where the last part of a name begins, past a "\\.\" prefix, whose "?" is no pattern.
+static const char *ultima_parte(const char *nome) {
+  const char *parte = strncmp(nome, "\\\\.\\", 4) == 0 ? nome + 4 : nome;
+  for (const char *p = parte; *p; p++)
+    if (*p == '\\' || *p == '/' || (*p == ':' && p == parte + 1)) parte = p + 1;
+  return parte;
+}
+
+bool tem_curinga(const char *nome) {
+  if (strncmp(nome, "\\\\?\\", 4) == 0) return false;
+  return strpbrk(ultima_parte(nome), "*?") != NULL;
+}
+
+// The search under way: the folder as given and as opened, in UTF-8, before each name found.
+static HANDLE busca = INVALID_HANDLE_VALUE;
+static char pastamostrada[4 * MAXIMO_NOME], pastaaberta[4 * MAXIMO_NOME];
+
+void encerra_busca(void) {
+  if (busca != INVALID_HANDLE_VALUE) FindClose(busca);
+  busca = INVALID_HANDLE_VALUE;
+}
+
+int busca_curinga(const char *padrao, char *nomemostrado, char *aberto, size_t tamanho) {
+  static wchar_t largo[MAXIMO_NOME], exato[MAXIMO_NOME];
+  static char achado[4 * MAXIMO_NOME];
+  WIN32_FIND_DATAW dados;
+  bool primeiro = busca == INVALID_HANDLE_VALUE;
+  if (primeiro) {
+    DWORD erro;
+    if (!para_largo(padrao, largo, MAXIMO_NOME)) {
+      causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, false);
+      return CURINGA_FALHOU;
+    }
+    if (!forma_exata(largo, exato, &erro)) {
+      causa_do_nome(erro, padrao, largo, false);
+      return CURINGA_FALHOU;
+    }
+    size_t n = (size_t)(ultima_parte(padrao) - padrao);
+    memcpy(pastamostrada, padrao, n);
+    pastamostrada[n] = 0;
+    size_t pasta = tamanho_da_pasta_larga(exato);
+    wchar_t depois = exato[pasta];
+    exato[pasta] = 0;
+    bool convertida = para_utf8(exato, pastaaberta, sizeof pastaaberta);
+    exato[pasta] = depois;
+    if (!convertida) {
+      causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, false);
+      return CURINGA_FALHOU;
+    }
+    busca = FindFirstFileW(exato, &dados);
+    if (busca == INVALID_HANDLE_VALUE) {
+      erro = GetLastError();
+      if (erro == ERROR_FILE_NOT_FOUND || erro == ERROR_NO_MORE_FILES) return CURINGA_FIM;
+      causa_do_nome(erro, padrao, largo, false);
+      return CURINGA_FALHOU;
+    }
+  }
+  for (;;) {
+    if (!primeiro && !FindNextFileW(busca, &dados)) {
+      DWORD erro = GetLastError();
+      encerra_busca();
+      if (erro == ERROR_NO_MORE_FILES) return CURINGA_FIM;
+      causa_sistema(erro, NULL, false);
+      return CURINGA_FALHOU;
+    }
+    primeiro = false;
+    // Only a file that the catalogue would list by its name: no folder, no device name, no
+    // path character.
+    size_t n = wcslen(dados.cFileName);
+    for (size_t i = 0; i < n; i++) unidades[i] = (uint16_t)dados.cFileName[i];
+    if ((dados.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !nome_de_arquivo_da_pasta(unidades, n) ||
+        !para_utf8(dados.cFileName, achado, sizeof achado))
+      continue;
+    if (strlen(pastamostrada) + strlen(achado) >= tamanho || strlen(pastaaberta) + strlen(achado) >= tamanho)
+      continue;
+    snprintf(nomemostrado, tamanho, "%s%s", pastamostrada, achado);
+    snprintf(aberto, tamanho, "%s%s", pastaaberta, achado);
+    return CURINGA_ACHOU;
+  }
+}
+
 // --- the output --------------------------------------------------------------------------
 
 // Where an opened output that is the input's own file leads. Reached as standard output,
@@ -450,12 +659,13 @@ static int como_entrada(const identidade &saida, bool redirecionada) {
   return redirecionada && saida.tamanho == 0 ? SAIDA_E_ENTRADA_VAZIA : SAIDA_E_ENTRADA;
 }
 
-// True when the whole path of nome, as the system completes it, fits the MAX_PATH that the
-// calls without the "\\?\" form take.
+// True when the whole path of a "\\?\" name, as the calls without that form would take it,
+// fits their MAX_PATH: a temporary file's name is kept to what any program can use.
 static bool cabe(const wchar_t *nome) {
-  static wchar_t completo[MAX_PATH];
-  DWORD n = GetFullPathNameW(nome, MAX_PATH, completo, NULL);
-  return n > 0 && n < MAX_PATH;
+  size_t n = wcslen(nome);
+  if (comeca_com(nome, L"\\\\?\\UNC\\")) return n - 8 + 2 < MAX_PATH;
+  if (comeca_com(nome, L"\\\\?\\")) return n - 4 < MAX_PATH;
+  return n < MAX_PATH;
 }
 
 // Removes the temporary file, if there is one. False, with causa set, when it stays.
@@ -509,7 +719,7 @@ static bool cria_temporario(saida *s) {
     if (h == INVALID_HANDLE_VALUE && erro != ERROR_FILE_EXISTS && erro != ERROR_ALREADY_EXISTS) {
       // A writable output is replaced through a new file beside it: the folder refused it.
       if (erro == ERROR_ACCESS_DENIED && alvo_de_largo(pastasaida, false) == ALVO_PASTA)
-        causa_pasta_fechada(nomesaida, causa, sizeof causa);
+        causa_pasta_fechada(mostra(nomesaida, mostrado), causa, sizeof causa);
       else
         causa_da_saida(erro);
       return false;
@@ -529,31 +739,54 @@ static bool cria_temporario(saida *s) {
   return true;
 }
 
-// The name of the file that the opened output's links end at, into final: that file is
-// replaced, beside it the temporary file is made, and the links stay, as natively. Windows
-// Vista and later (and Wine, for a Unix link) tell it by GetFinalPathNameByHandleW; XP has
-// neither the call nor links to files, and the name given is the file.
-typedef DWORD(WINAPI *caminho_final_de)(HANDLE, LPWSTR, DWORD, DWORD);
+// A file whose path Windows cannot spell so that it leads back to it: a name made on another
+// system, with a "\\" or a character that Windows reads otherwise.
+static void causa_inexata(void) {
+  snprintf(causa, sizeof causa,
+           "o Windows não chega a esse arquivo pelo caminho dele (o nome foi feito em outro sistema): "
+           "renomeie-o no sistema que o fez");
+}
 
-static void segue_ligacoes(HANDLE h) {
+// The file that the opened output's links end at, into final, in its "\\?\" form, kept as
+// the system gives it: that file is replaced, beside it the temporary file is made, and the
+// links stay, as natively. Windows Vista and later (and Wine, for a Unix link) tell it;
+// Windows XP has no such call nor links to files, and the name given is the file. False,
+// with causa set, when the call exists and fails.
+static bool segue_ligacoes(HANDLE h) {
   static wchar_t caminho[MAXIMO_NOME];
-  HMODULE kernel = GetModuleHandleA("kernel32.dll");
-  caminho_final_de caminho_final =
-      kernel ? (caminho_final_de)(void *)GetProcAddress(kernel, "GetFinalPathNameByHandleW") : NULL;
-  if (!caminho_final) return;
-  DWORD n = caminho_final(h, caminho, MAXIMO_NOME, 0);
-  if (n == 0 || n >= (DWORD)MAXIMO_NOME) return;
-  // "\\?\C:\..." or "\\?\UNC\servidor\...", in the form that a name given would take.
-  size_t k = 0;
-  if (comeca_com(caminho, L"\\\\?\\UNC\\")) {
-    final[k++] = L'\\';
-    for (const wchar_t *p = caminho + 7; *p; p++) final[k++] = *p;
-  } else if (comeca_com(caminho, L"\\\\?\\") && caminho[4] && caminho[5] == L':') {
-    for (const wchar_t *p = caminho + 4; *p; p++) final[k++] = *p;
-  } else {
-    return;
+  DWORD erro = 0;
+  int r = caminho_final(h, caminho, &erro);
+  if (r < 0) return true;
+  if (r == 0) {
+    causa_sistema(erro, NULL, true);
+    return false;
   }
-  final[k] = 0;
+  if (!comeca_com(caminho, L"\\\\?\\")) {
+    causa_inexata();
+    return false;
+  }
+  memcpy(final, caminho, (wcslen(caminho) + 1) * sizeof(wchar_t));
+  return true;
+}
+
+// The file that final names now, by that very spelling, against the identity given: true
+// only when it is that file. The handle asks for no access and shares everything, so that it
+// disturbs no other program.
+static bool final_e(const identidade &esperada) {
+  HANDLE h = CreateFileW(final, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         NULL, OPEN_EXISTING, 0, NULL);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  identidade agora = identidade_de(h);
+  bool igual = agora.tipo == ARQUIVO && compara(agora, esperada) == IGUAIS;
+  CloseHandle(h);
+  return igual;
+}
+
+static identidade checadaid;
+
+static void solta_checada(void) {
+  if (checada != INVALID_HANDLE_VALUE) CloseHandle(checada);
+  checada = INVALID_HANDLE_VALUE;
 }
 
 // No file by that name yet: made through a temporary file beside it.
@@ -567,14 +800,16 @@ static int abre_nova(saida *s) {
 }
 
 int abre_saida(const char *nome, FILE *entrada, saida *s) {
-  identidade lida = identidade_de(handle_de(entrada));
+  static wchar_t dado[MAXIMO_NOME];
+  identidade lida = identidade_do_fluxo(entrada);
   compasta = false;
   temporario[0] = 0;
   temporarioutf8[0] = 0;
+  solta_checada();
   *s = saida{NULL, DESTINO_NO_LUGAR, 0, false, temporarioutf8};
 
   if (strcmp(nome, "-") == 0) {
-    identidade padrao = identidade_de((HANDLE)_get_osfhandle(1));
+    const identidade &padrao = padroes[1];
     int r = compara(lida, padrao);
     if (r == IGUAIS) return como_entrada(padrao, true);
     if (r == INCERTOS) return SAIDA_INCERTA;
@@ -584,20 +819,28 @@ int abre_saida(const char *nome, FILE *entrada, saida *s) {
   }
 
   nomesaida = nome;
-  if (!para_largo(nome, final, MAXIMO_NOME)) {
+  if (!para_largo(nome, dado, MAXIMO_NOME)) {
     causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, true);
     return SAIDA_NAO_CRIADA;
   }
   // A device is written in place, as any device; a file whose name Windows takes for a
-  // device is not what the name would open, and no new file can be given it.
-  int classe = classe_de(final);
+  // device is not what the name would open, and no new file can be given it. Any other name
+  // is used by its "\\?\" form from here on.
+  int classe = classe_de(dado);
   if (classe == NOME_TOMADO_POR_DISPOSITIVO)
-    return recusa_dispositivo(final, true) ? SAIDA_INTOCAVEL : SAIDA_NAO_CRIADA;
+    return recusa_dispositivo(dado, true) ? SAIDA_INTOCAVEL : SAIDA_NAO_CRIADA;
+  DWORD erro;
+  if (classe == NOME_DE_DISPOSITIVO) {
+    memcpy(final, dado, (wcslen(dado) + 1) * sizeof(wchar_t));
+  } else if (!forma_exata(dado, final, &erro)) {
+    causa_do_nome(erro, nome, dado, true);
+    return SAIDA_NAO_CRIADA;
+  }
   // Opened once, neither made nor truncated: what it is decides what happens to it.
   const DWORD todos = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   HANDLE h = CreateFileW(final, GENERIC_WRITE, todos, NULL, OPEN_EXISTING, 0, NULL);
   if (h == INVALID_HANDLE_VALUE) {
-    DWORD erro = GetLastError();
+    erro = GetLastError();
     if (classe == NOME_DE_DISPOSITIVO) {
       causa_do_dispositivo(erro);
       return SAIDA_NAO_CRIADA;
@@ -609,13 +852,28 @@ int abre_saida(const char *nome, FILE *entrada, saida *s) {
                                                                                            : SAIDA_NAO_CRIADA;
   }
   identidade aberta = identidade_de(h);
+  // A whole volume (\\.\C:) opens, but has no type that a file has.
+  if (aberta.tipo == ILEGIVEL && aberta.erro == ERROR_NOT_SUPPORTED) {
+    CloseHandle(h);
+    causa_windows(ERROR_NOT_SUPPORTED, ALVO_ARQUIVO, causa, sizeof causa);
+    return SAIDA_NAO_CRIADA;
+  }
   int r = compara(lida, aberta);
   if (r != DIFERENTES || aberta.tipo == ILEGIVEL) {
     CloseHandle(h);
     return r == IGUAIS ? como_entrada(aberta, false) : SAIDA_INCERTA;
   }
-  // NUL, a console, a pipe, and under Wine a link to a Unix device: written in place,
-  // through the handle just checked.
+  // A pipe that no one reads would take the bytes and lose them (under this Wine a Unix
+  // FIFO, which opens at once): a named SAÍDA is no pipe. Standard output may be one.
+  if (aberta.tipo == CANO) {
+    CloseHandle(h);
+    snprintf(
+        causa, sizeof causa,
+        "é um pipe, não um arquivo (para mandar os bytes a outro programa, use \"-\" como SAÍDA e um |)");
+    return SAIDA_INTOCAVEL;
+  }
+  // NUL, a console, and under Wine a link to a Unix device: written in place, through the
+  // handle just checked.
   if (aberta.tipo != ARQUIVO) {
     s->fluxo = fluxo_de(h, true);
     if (!s->fluxo) {
@@ -624,16 +882,31 @@ int abre_saida(const char *nome, FILE *entrada, saida *s) {
     }
     return SAIDA_ABERTA;
   }
-  segue_ligacoes(h);
-  CloseHandle(h);
+  // The name to be replaced must reach the very file that was opened: a file made on
+  // another system can have a name that Windows reads as another file (a "\" in it).
+  if (!segue_ligacoes(h)) {
+    CloseHandle(h);
+    return SAIDA_INTOCAVEL;
+  }
+  if (!final_e(aberta)) {
+    CloseHandle(h);
+    causa_inexata();
+    return SAIDA_INTOCAVEL;
+  }
   if (aberta.atributos & FILE_ATTRIBUTE_READONLY) {
+    CloseHandle(h);
     causa_windows(ERROR_ACCESS_DENIED, ALVO_SOMENTE_LEITURA, causa, sizeof causa);
     return SAIDA_INTOCAVEL;
   }
+  checada = h;
+  checadaid = aberta;
+  checadaid.caminho = NULL;
   s->destino = DESTINO_SUBSTITUIDO;
   s->outros = aberta.nomes > 1 ? aberta.nomes - 1 : 0;
   atributosfinal = aberta.atributos & ATRIBUTOS_GUARDADOS;
-  return cria_temporario(s) ? SAIDA_ABERTA : SAIDA_INTOCAVEL;
+  if (cria_temporario(s)) return SAIDA_ABERTA;
+  solta_checada();
+  return SAIDA_INTOCAVEL;
 }
 
 int conclui_saida(saida *s) {
@@ -657,6 +930,14 @@ int conclui_saida(saida *s) {
     causa_sistema(GetLastError(), NULL, true);
     return CONCLUSAO_FALHOU_TROCA;
   }
+  // Right before the rename, the name still reaches the file that was checked, whose
+  // handle has kept it from being taken for another; then the handle goes, since a file
+  // still open cannot be renamed over on NTFS.
+  if (substitui) {
+    bool mesmo = final_e(checadaid);
+    solta_checada();
+    if (!mesmo) return CONCLUSAO_MUDOU;
+  }
   // A new output takes no name that another file took meanwhile.
   EnterCriticalSection(&guarda);
   BOOL movido = MoveFileExW(temporario, final, substitui ? MOVEFILE_REPLACE_EXISTING : 0);
@@ -672,5 +953,6 @@ int conclui_saida(saida *s) {
 bool descarta_saida(saida *s) {
   if (s->fluxo) fclose(s->fluxo);
   s->fluxo = NULL;
+  solta_checada();
   return apaga_temporario();
 }

@@ -114,3 +114,40 @@ size_t utf8_para_1252(const char *texto, size_t n, char *destino, size_t tamanho
   destino[feito] = 0;
   return feito;
 }
+
+size_t escapa_nome(const char *nome, bool barra, char *destino, size_t tamanho) {
+  if (tamanho == 0) return 0;
+  const unsigned char *bytes = (const unsigned char *)nome;
+  size_t n = 0;
+  while (nome[n]) n++;
+  size_t feito = 0;
+  for (size_t i = 0; i < n;) {
+    size_t inicio = i;
+    long c = proximo(bytes, n, &i);
+    char forma[4 * 4 * 2 + 1];
+    size_t k = 0;
+    // Control characters (C0, DEL and C1), bytes that are not UTF-8, lone surrogates: each
+    // byte as \xNN, but for the three everyone knows by letter.
+    bool escapado = c < 0 || c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || (c >= 0xD800 && c < 0xE000);
+    if (c == '\n' || c == '\r' || c == '\t') {
+      forma[k++] = '\\';
+      forma[k++] = c == '\n' ? 'n' : c == '\r' ? 'r' : 't';
+    } else if (escapado) {
+      for (size_t j = inicio; j < i; j++) {
+        forma[k++] = '\\';
+        forma[k++] = 'x';
+        forma[k++] = "0123456789abcdef"[bytes[j] >> 4];
+        forma[k++] = "0123456789abcdef"[bytes[j] & 0xF];
+      }
+    } else if (c == '"' || (c == '\\' && barra)) {
+      forma[k++] = '\\';
+      forma[k++] = (char)c;
+    } else {
+      for (size_t j = inicio; j < i; j++) forma[k++] = (char)bytes[j];
+    }
+    if (feito + k >= tamanho) break;
+    for (size_t j = 0; j < k; j++) destino[feito++] = forma[j];
+  }
+  destino[feito] = 0;
+  return feito;
+}

@@ -24,4 +24,13 @@ long utf8_para_utf16(const char *texto, size_t n, uint16_t *destino, size_t tama
 // cut short where it does not fit.
 size_t utf8_para_1252(const char *texto, size_t n, char *destino, size_t tamanho);
 
+// A name as messages show it, so that one line stays one line and no byte of a name drives
+// a terminal: LF, CR and tab as \n, \r and \t; every other control character (below 0x20,
+// 0x7F, U+0080 to U+009F), every byte that is not part of a UTF-8 character and a lone
+// surrogate's bytes as \xNN (two lower-case hexadecimal digits per byte); " as \"; and,
+// with barra (natively, where \ is no separator), \ as \\. Everything else as it is.
+// Into destino (tamanho bytes, NUL included), cut short between two characters where it
+// does not fit, which takes at most 4 bytes per byte of nome; the length written.
+size_t escapa_nome(const char *nome, bool barra, char *destino, size_t tamanho);
+
 #endif

@@ -11,6 +11,7 @@
 #include "download/causas.h"
 #include "download/conversao.h"
 #include "tools/converte_prom/arquivos.h"
+#include "tools/converte_prom/codificacao.h"
 #include "versao.h"
 
 // Every line fits an 80-column console (at most 79 characters, so that no console wraps
@@ -62,9 +63,7 @@ static char bufsaida[TAMANHO_BUFFER_FLUXO];
 
 // --- messages --------------------------------------------------------------------------
 
-// Room for any message: two names of a command line of at most 32767 UTF-16 characters,
-// each of which takes at most 3 bytes in UTF-8.
-static char textomensagem[4 * 65536];
+static char textomensagem[TAMANHO_MENSAGEM];
 
 // The first failure of a write to standard output, kept until the end, where it is told.
 static bool falhouapadrao;
@@ -80,6 +79,48 @@ static void guarda_causa_padrao(void) {
   falhouapadrao = true;
 }
 
+// The lines of --verifica while a standard stream could be one of its inputs: kept here,
+// each as its stream (1 or 2), its length and its bytes, and written only once every input
+// has been compared with the streams. semmemoria: one did not fit.
+static char *guardadas;
+static size_t usadas, reservadas;
+static bool guardando, semmemoria;
+
+static bool reserva(size_t tamanho) {
+  if (tamanho <= reservadas - usadas) return true;
+  size_t nova = reservadas * 2 > usadas + tamanho ? reservadas * 2 : usadas + tamanho;
+  char *p = (char *)realloc(guardadas, nova);
+  if (!p) return false;
+  guardadas = p;
+  reservadas = nova;
+  return true;
+}
+
+static void guarda(FILE *fluxo, const char *texto, size_t tamanho) {
+  if (semmemoria || !reserva(1 + sizeof tamanho + tamanho)) {
+    semmemoria = true;
+    return;
+  }
+  guardadas[usadas++] = fluxo == stdout ? 1 : 2;
+  memcpy(guardadas + usadas, &tamanho, sizeof tamanho);
+  usadas += sizeof tamanho;
+  memcpy(guardadas + usadas, texto, tamanho);
+  usadas += tamanho;
+}
+
+static void esquece_guardadas(void) {
+  free(guardadas);
+  guardadas = NULL;
+  usadas = reservadas = 0;
+  guardando = semmemoria = false;
+}
+
+static void escreve(FILE *fluxo, const char *texto, size_t tamanho) {
+  if (fluxo == stdout && !falhouapadrao) limpa_erros();
+  escreve_mensagem(fluxo, texto, tamanho);
+  if (fluxo == stdout && !falhouapadrao && ferror(stdout)) guarda_causa_padrao();
+}
+
 // A message for people, to standard output or standard error, in UTF-8 here; arquivos.h
 // gives it the form that the stream takes.
 static void mensagem(FILE *fluxo, const char *formato, ...) __attribute__((format(printf, 2, 3)));
@@ -90,9 +131,10 @@ static void mensagem(FILE *fluxo, const char *formato, ...) {
   va_end(argumentos);
   if (n < 0) return;
   size_t tamanho = (size_t)n < sizeof textomensagem ? (size_t)n : sizeof textomensagem - 1;
-  if (fluxo == stdout && !falhouapadrao) limpa_erros();
-  escreve_mensagem(fluxo, textomensagem, tamanho);
-  if (fluxo == stdout && !falhouapadrao && ferror(stdout)) guarda_causa_padrao();
+  if (guardando)
+    guarda(fluxo, textomensagem, tamanho);
+  else
+    escreve(fluxo, textomensagem, tamanho);
 }
 
 // What a script relies on: a line it was given on standard output is there. Standard
@@ -109,13 +151,23 @@ static int confere_saida_padrao(int codigo) {
 static bool e_padrao(const char *argumento) { return strcmp(argumento, "-") == 0; }
 
 // A file name as messages show it: in quotes, so that an empty name or one with spaces
-// shows; "-" as the stream it stands for.
-enum { TAMANHO_CITADO = 3 * 32768 + 3 };
+// shows, and escaped (codificacao.h), so that no name breaks a line or drives a terminal;
+// "-" as the stream it stands for. On Windows "\\" is the separator and stays as it is.
+enum { TAMANHO_CITADO = TAMANHO_NOME_MOSTRADO + 2 };
 static char citadaentrada[TAMANHO_CITADO], citadasaida[TAMANHO_CITADO];
+
+#ifdef _WIN32
+static const bool BARRA_ESCAPADA = false;
+#else
+static const bool BARRA_ESCAPADA = true;
+#endif
 
 static const char *cita(const char *argumento, const char *padrao, char *citado) {
   if (e_padrao(argumento)) return padrao;
-  snprintf(citado, TAMANHO_CITADO, "\"%s\"", argumento);
+  citado[0] = '"';
+  size_t n = escapa_nome(argumento, BARRA_ESCAPADA, citado + 1, TAMANHO_CITADO - 2);
+  citado[n + 1] = '"';
+  citado[n + 2] = 0;
   return citado;
 }
 
@@ -289,77 +341,120 @@ static bool verifica_arquivo(const char *argumento, FILE *arq) {
   }
 }
 
-// One input of --verifica, opened before any is read when standard output or error could
-// be one of them; causa: why it did not open.
-struct verificada {
-  FILE *arquivo;
-  char *causa;
-};
+// An input of --verifica, shown as mostrado and opened by aberto (the same name, but for
+// a file that a pattern matched): opened, compared with the standard streams while they
+// are kept apart (*onde, which names the input in recusado when one is it), read to its
+// end unless ler is false (standard output is closed: only the comparisons count), and
+// closed. True when it is in the correct form.
+static char recusado[TAMANHO_CITADO];
 
-static void fecha_verificadas(verificada *v, int quantos) {
-  for (int i = 0; i < quantos; i++) {
-    if (v[i].arquivo) fecha_entrada(v[i].arquivo);
-    free(v[i].causa);
+static bool verifica_nome(const char *mostrado, const char *aberto, bool ler, int *onde) {
+  FILE *arq = abre(aberto);
+  if (!arq) {
+    nao_abriu(cita(mostrado, "entrada padrão", citadaentrada), causa);
+    return false;
   }
-  free(v);
-}
-
-// Opens an input of --verifica, keeping why it failed for its turn.
-static void abre_verificada(const char *argumento, verificada *v) {
-  v->arquivo = abre(argumento);
-  v->causa = NULL;
-  if (v->arquivo) return;
-  size_t n = strlen(causa) + 1;
-  v->causa = (char *)malloc(n);
-  if (v->causa) memcpy(v->causa, causa, n);
-}
-
-// Every file is checked, whatever the others gave; standard output is checked last.
-static int verifica(int quantos, char **nomes) {
-  verificada *v = (verificada *)calloc((size_t)quantos, sizeof *v);
-  if (!v) {
-    mensagem(stderr, "converte_prom: não há memória para verificar %d arquivos; nada foi lido\n", quantos);
-    return 1;
+  int fechado = fechado_em(arq);
+  if (fechado >= 0) {
+    diz_fechado(fechado, false);
+    fecha_entrada(arq);
+    return false;
   }
-  // When a standard stream could be a file, every input is opened and compared with it
-  // before a byte is read or a line written; otherwise no input can be it, and each is
-  // opened in its turn.
-  bool antes = pode_ser_arquivo(stdout) || pode_ser_arquivo(stderr);
-  for (int i = 0; antes && i < quantos; i++) {
-    abre_verificada(nomes[i], &v[i]);
-    if (!v[i].arquivo || fechado_em(v[i].arquivo) >= 0) continue;
-    int onde = padrao_sobre(v[i].arquivo);
-    if (onde != PADROES_LIVRES) {
-      recusa_padrao(onde, cita(nomes[i], "entrada padrão", citadaentrada));
-      fecha_verificadas(v, quantos);
-      return 1;
+  if (guardando) {
+    *onde = padrao_sobre(arq);
+    if (*onde != PADROES_LIVRES) {
+      const char *nome = cita(mostrado, "entrada padrão", citadaentrada);
+      memcpy(recusado, nome, strlen(nome) + 1);
+      fecha_entrada(arq);
+      return false;
     }
   }
-  if (padrao_fechado(1)) {
-    diz_fechado(1, true);
-    fecha_verificadas(v, quantos);
-    return 1;
+  if (!ler) {
+    fecha_entrada(arq);
+    return true;
+  }
+  return verifica_arquivo(mostrado, arq);
+}
+
+// Each file that a pattern matches, as an input of its own; a pattern that matches none
+// fails by its name.
+static char mostrado[TAMANHO_CITADO], aberto[TAMANHO_CITADO];
+
+static bool verifica_padrao(const char *padrao, bool ler, int *onde) {
+  int r = busca_curinga(padrao, mostrado, aberto, sizeof mostrado);
+  if (r == CURINGA_FIM) {
+    mensagem(stderr, "converte_prom: nenhum arquivo corresponde a %s; verifique o nome e a pasta\n",
+             cita(padrao, "", citadaentrada));
+    return false;
   }
   bool certos = true;
-  for (int i = 0; i < quantos; i++) {
-    if (!antes) abre_verificada(nomes[i], &v[i]);
-    FILE *arq = v[i].arquivo;
-    v[i].arquivo = NULL;
-    if (!arq) {
-      nao_abriu(cita(nomes[i], "entrada padrão", citadaentrada), v[i].causa ? v[i].causa : "falta memória");
-      certos = false;
-      continue;
+  for (; r == CURINGA_ACHOU; r = busca_curinga(padrao, mostrado, aberto, sizeof mostrado)) {
+    if (!verifica_nome(mostrado, aberto, ler, onde)) certos = false;
+    if (*onde != PADROES_LIVRES || semmemoria) {
+      encerra_busca();
+      return false;
     }
-    int fechado = fechado_em(arq);
-    if (fechado >= 0) {
-      diz_fechado(fechado, false);
-      fecha_entrada(arq);
-      certos = false;
-      continue;
-    }
-    if (!verifica_arquivo(nomes[i], arq)) certos = false;
   }
-  fecha_verificadas(v, quantos);
+  if (r == CURINGA_FALHOU) {
+    nao_abriu(cita(padrao, "", citadaentrada), causa);
+    return false;
+  }
+  return certos;
+}
+
+// Every file is checked, whatever the others gave, one at a time, so that any number of
+// them takes the same few descriptors; standard output is checked last. When a standard
+// stream could be a file, no input may be written by it: every line waits in memory until
+// the last input has been compared with the streams, so that nothing at all has been
+// written when one turns out to be an input. Otherwise (a terminal, a pipe) each line goes
+// out as it comes.
+static int verifica(int quantos, char **nomes) {
+  bool aparte = pode_ser_arquivo(stdout) || pode_ser_arquivo(stderr);
+  if (!aparte && padrao_fechado(1)) {
+    diz_fechado(1, true);
+    return 1;
+  }
+  if (aparte) {
+    // Room for the usual lines, taken before anything is read.
+    size_t previsto = 0;
+    for (int i = 0; i < quantos; i++) previsto += 4 * strlen(nomes[i]) + 256;
+    if (!reserva(previsto)) {
+      esquece_guardadas();
+      mensagem(stderr, "converte_prom: não há memória para verificar %d arquivos; nada foi lido\n", quantos);
+      return 1;
+    }
+    guardando = true;
+  }
+  bool ler = !padrao_fechado(1);
+  bool certos = true;
+  int onde = PADROES_LIVRES;
+  for (int i = 0; i < quantos && onde == PADROES_LIVRES && !semmemoria; i++) {
+    bool certo = tem_curinga(nomes[i]) ? verifica_padrao(nomes[i], ler, &onde)
+                                       : verifica_nome(nomes[i], nomes[i], ler, &onde);
+    if (!certo) certos = false;
+  }
+  guardando = false;
+  if (!aparte) return confere_saida_padrao(certos ? 0 : 1);
+  bool faltou = semmemoria;
+  if (onde != PADROES_LIVRES || faltou || !ler) {
+    esquece_guardadas();
+    if (onde != PADROES_LIVRES)
+      recusa_padrao(onde, recusado);
+    else if (faltou)
+      mensagem(stderr, "converte_prom: não há memória para verificar %d arquivos; nada foi lido\n", quantos);
+    else
+      diz_fechado(1, true);
+    return 1;
+  }
+  for (size_t i = 0; i < usadas;) {
+    FILE *fluxo = guardadas[i++] == 1 ? stdout : stderr;
+    size_t tamanho;
+    memcpy(&tamanho, guardadas + i, sizeof tamanho);
+    i += sizeof tamanho;
+    escreve(fluxo, guardadas + i, tamanho);
+    i += tamanho;
+  }
+  esquece_guardadas();
   return confere_saida_padrao(certos ? 0 : 1);
 }
 
@@ -464,9 +559,12 @@ static bool descarta(saida *s) {
 // After a failure: the temporary file goes, and the user learns what became of the output.
 static void desfaz(saida *s, const char *nomesaida, bool conta) {
   if (!descarta(s)) {
+    static char temporario[TAMANHO_NOME_MOSTRADO];
+    escapa_nome(s->temporario, BARRA_ESCAPADA, temporario, sizeof temporario);
     mensagem(stderr,
-             "converte_prom: não foi possível apagar o arquivo temporário \"%s\": %s; apague-o à mão\n",
-             s->temporario, causa);
+             "converte_prom: não foi possível apagar o arquivo temporário \"%s\": %s; apague-o à mão ou, "
+             "se não puder, peça ao dono da pasta ou ao responsável pelo PC que o apague\n",
+             temporario, causa);
     return;
   }
   if (!conta || s->destino == DESTINO_NO_LUGAR) return;
@@ -641,7 +739,7 @@ static bool so_sozinha(int modo) { return modo == AJUDA || modo == VERSAO; }
 // Wrong arguments: one line that says what is wrong, one that says where to look.
 static int errado(const char *formato, ...) __attribute__((format(printf, 1, 2)));
 static int errado(const char *formato, ...) {
-  static char o_que[TAMANHO_CITADO + 64];
+  static char o_que[TAMANHO_CITADO + 256];
   va_list argumentos;
   va_start(argumentos, formato);
   vsnprintf(o_que, sizeof o_que, formato, argumentos);
@@ -651,9 +749,11 @@ static int errado(const char *formato, ...) {
   return 2;
 }
 
-// An option where it does not belong, named as it was typed.
-static int fora_do_lugar(const char *opcao) {
-  int modo = modo_de(opcao);
+// An option where it does not belong, named as it was typed (escaped as a name is).
+static int fora_do_lugar(const char *argumento) {
+  static char opcao[TAMANHO_NOME_MOSTRADO];
+  escapa_nome(argumento, BARRA_ESCAPADA, opcao, sizeof opcao);
+  int modo = modo_de(argumento);
   if (modo == DESCONHECIDA) return errado("opção desconhecida: %s", opcao);
   if (so_sozinha(modo)) return errado("a opção %s só vale sozinha", opcao);
   return errado("a opção %s só vale como primeiro argumento", opcao);
@@ -702,6 +802,11 @@ int comando(int argc, char **argv, unsigned fechadosnoinicio) {
       if (quantos == 0) return errado("faltam ENTRADA e SAÍDA");
       if (quantos == 1) return errado("falta SAÍDA");
       if (quantos > 2) return errado("argumentos demais");
+      // A conversion takes one file and makes one: a pattern names none of them.
+      for (int i = 0; i < 2; i++)
+        if (tem_curinga(nomes[i]))
+          return errado("o nome %s tem * ou ?, que só valem com --verifica; dê o nome inteiro do arquivo",
+                        cita(nomes[i], "", citadaentrada));
       return converte(nomes[0], nomes[1], modo == PARA_HEX ? converte_para_hex : converte_arquivo);
   }
 }
