@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests and the demo need on Debian, when missing (fonts-wine
 # only for its vgasys.fon, which tests/e2e/wine.sh copies into each Wine prefix; locales for
-# the sources of the one locale that tests/e2e/ambiente.sh makes).
+# the sources of the one locale that tests/e2e/ambiente.sh makes; strace for the failed calls
+# of tests/falhas).
 # As root it uses apt-get; otherwise it prints the exact command and fails.
 set -euo pipefail
 
 pacotes=(cmake g++ make libgtest-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
          strip-nondeterminism binutils-mingw-w64 wine64 wine32 fonts-wine xvfb xdotool libxfixes3
-         imagemagick python3 xxd unzip time clang libclang-rt-14-dev locales)
+         imagemagick python3 xxd unzip time clang libclang-rt-14-dev locales strace)
 
 falta=()
 for p in "${pacotes[@]}"; do
