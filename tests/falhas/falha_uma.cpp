@@ -68,6 +68,7 @@ struct bloco_es {
   K(DWORD, GetFullPathNameW, 0, (LPCWSTR a, DWORD b, LPWSTR c, LPWSTR * d), (a, b, c, d))                    \
   K(DWORD, GetFullPathNameA, 0, (LPCSTR a, DWORD b, LPSTR c, LPSTR * d), (a, b, c, d))                       \
   K(DWORD, GetLongPathNameW, 0, (LPCWSTR a, LPWSTR b, DWORD c), (a, b, c))                                   \
+  K(BOOL, GetVolumePathNameW, FALSE, (LPCWSTR a, LPWSTR b, DWORD c), (a, b, c))                              \
   K(BOOL, DeleteFileW, FALSE, (LPCWSTR a), (a))                                                              \
   K(BOOL, DeleteFileA, FALSE, (LPCSTR a), (a))                                                               \
   K(BOOL, MoveFileExW, FALSE, (LPCWSTR a, LPCWSTR b, DWORD c), (a, b, c))                                    \
@@ -227,80 +228,34 @@ static vigiada vigiadas[NUMERO_FUNCOES] = {FUNCOES(LINHA_K, LINHA_N, LINHA_M, LI
 // Functions of KERNEL32 that the program may import without a watcher: they touch no file
 // (memory, threads, locks, text conversion, the process's start and end), or they only ask
 // a console, which no run here has, so that their failure is already their answer.
-static const char *const SEM_ARQUIVO[] = {"DeleteCriticalSection",
-                                          "EnterCriticalSection",
-                                          "LeaveCriticalSection",
-                                          "InitializeCriticalSection",
-                                          "InitializeCriticalSectionAndSpinCount",
-                                          "TryEnterCriticalSection",
-                                          "GetCurrentProcess",
-                                          "GetCurrentProcessId",
-                                          "GetCurrentThread",
-                                          "GetCurrentThreadId",
-                                          "GetLastError",
-                                          "SetLastError",
-                                          "GetModuleHandleA",
-                                          "GetModuleHandleW",
-                                          "GetModuleFileNameW",
-                                          "GetModuleFileNameA",
-                                          "GetProcAddress",
-                                          "LoadLibraryA",
-                                          "LoadLibraryW",
-                                          "LoadLibraryExW",
-                                          "FreeLibrary",
-                                          "GetStartupInfoA",
-                                          "GetStartupInfoW",
-                                          "GetTickCount",
-                                          "GetTickCount64",
-                                          "QueryPerformanceCounter",
-                                          "GetSystemTimeAsFileTime",
-                                          "IsDBCSLeadByteEx",
-                                          "MultiByteToWideChar",
-                                          "WideCharToMultiByte",
-                                          "SetConsoleCtrlHandler",
-                                          "SetUnhandledExceptionFilter",
-                                          "Sleep",
-                                          "TerminateProcess",
-                                          "ExitProcess",
-                                          "TlsAlloc",
-                                          "TlsFree",
-                                          "TlsGetValue",
-                                          "TlsSetValue",
-                                          "VirtualAlloc",
-                                          "VirtualFree",
-                                          "VirtualProtect",
-                                          "VirtualQuery",
-                                          "__C_specific_handler",
-                                          "RtlCaptureContext",
-                                          "RtlLookupFunctionEntry",
-                                          "RtlVirtualUnwind",
-                                          "RtlUnwindEx",
-                                          "RaiseException",
-                                          "GetStdHandle",
-                                          "GetConsoleMode",
-                                          "WriteConsoleW",
-                                          "GetConsoleOutputCP",
-                                          "GetConsoleCP",
-                                          "GetVersion",
-                                          "GetVersionExW",
-                                          "GetVersionExA",
-                                          "IsDebuggerPresent",
-                                          "OutputDebugStringA",
-                                          "HeapAlloc",
-                                          "HeapFree",
-                                          "GetProcessHeap",
-                                          "GetCommandLineW",
-                                          "GetCommandLineA",
-                                          "GetEnvironmentVariableW",
-                                          "GetACP",
-                                          "GetOEMCP",
-                                          "FormatMessageW",
-                                          "LocalFree"};
+static const char SEM_ARQUIVO[] =
+    " "
+    "DeleteCriticalSection EnterCriticalSection LeaveCriticalSection InitializeCriticalSection "
+    "InitializeCriticalSectionAndSpinCount TryEnterCriticalSection GetCurrentProcess GetCurrentProcessId "
+    "GetCurrentThread GetCurrentThreadId GetLastError SetLastError GetModuleHandleA GetModuleHandleW "
+    "GetModuleFileNameW GetModuleFileNameA GetProcAddress LoadLibraryA LoadLibraryW LoadLibraryExW "
+    "FreeLibrary GetStartupInfoA GetStartupInfoW GetTickCount GetTickCount64 QueryPerformanceCounter "
+    "GetSystemTimeAsFileTime IsDBCSLeadByteEx MultiByteToWideChar WideCharToMultiByte "
+    "SetConsoleCtrlHandler SetUnhandledExceptionFilter Sleep TerminateProcess ExitProcess TlsAlloc "
+    "TlsFree TlsGetValue TlsSetValue VirtualAlloc VirtualFree VirtualProtect VirtualQuery "
+    "__C_specific_handler RtlCaptureContext RtlLookupFunctionEntry RtlVirtualUnwind RtlUnwindEx "
+    "RaiseException GetStdHandle GetConsoleMode WriteConsoleW GetConsoleOutputCP GetConsoleCP GetVersion "
+    "GetVersionExW GetVersionExA IsDebuggerPresent OutputDebugStringA HeapAlloc HeapFree GetProcessHeap "
+    "GetCommandLineW GetCommandLineA GetEnvironmentVariableW GetACP GetOEMCP FormatMessageW LocalFree "
+    "FormatMessageA LocalAlloc HeapReAlloc HeapSize CompareStringOrdinal CompareStringW lstrcmpiW "
+    "lstrlenW CharUpperW GetCurrentDirectoryW SetErrorMode QueryPerformanceFrequency GetSystemInfo "
+    "GetNativeSystemInfo IsWow64Process WaitForSingleObject GetExitCodeProcess RtlUnwind _except_handler3 "
+    "_except_handler4_common ";
 
 static bool e_sem_arquivo(const char *nome) {
-  for (const char *s : SEM_ARQUIVO)
-    if (strcmp(s, nome) == 0) return true;
-  return false;
+  char procurado[TAMANHO_NOME_FUNCAO + 2];
+  size_t n = strlen(nome);
+  if (n + 2 >= sizeof procurado) return false;
+  procurado[0] = ' ';
+  memcpy(procurado + 1, nome, n);
+  procurado[n + 1] = ' ';
+  procurado[n + 2] = 0;
+  return strstr(SEM_ARQUIVO, procurado) != NULL;
 }
 
 static void sem_cobertura(const char *nome) {

@@ -46,6 +46,7 @@ ERROS_NATIVOS = {
     'openat': ['EACCES', 'EMFILE', 'ENOSPC', 'EIO'],
     'open': ['EACCES', 'EMFILE', 'ENOSPC', 'EIO'],
     'read': ['EIO', 'EINTR'],
+    'pread64': ['EIO', 'EINTR'],
     'write': ['EIO', 'ENOSPC', 'EINTR'],
     'close': ['EIO', 'EINTR'],
     'newfstatat': ['EIO', 'ENOMEM'],
@@ -82,6 +83,7 @@ ERROS_NATIVOS = {
     'dup2': ['EBUSY'],
     'dup3': ['EBUSY'],
     'mmap': ['ENOMEM'],
+    'mremap': ['ENOMEM'],
     'getrandom': ['EAGAIN'],
 }
 # Calls after start that no error of the system can make fail as made here: descriptors and
@@ -127,6 +129,7 @@ ERROS_WINDOWS = {
     'GetFullPathNameW': ['ERROR_NOT_ENOUGH_MEMORY'],
     'GetFullPathNameA': ['ERROR_NOT_ENOUGH_MEMORY'],
     'GetLongPathNameW': ['ERROR_ACCESS_DENIED', 'ERROR_NOT_ENOUGH_MEMORY'],
+    'GetVolumePathNameW': ['ERROR_ACCESS_DENIED', 'ERROR_NOT_ENOUGH_MEMORY'],
     'DeleteFileW': ['ERROR_ACCESS_DENIED', 'ERROR_SHARING_VIOLATION'],
     'DeleteFileA': ['ERROR_ACCESS_DENIED', 'ERROR_SHARING_VIOLATION'],
     'MoveFileExW': ['ERROR_ACCESS_DENIED', 'ERROR_SHARING_VIOLATION', 'ERROR_DISK_FULL'],
