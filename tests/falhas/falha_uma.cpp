@@ -122,6 +122,7 @@ struct bloco_es {
 #define INDICE_N(tipo, nome, parametros, argumentos) I_##nome,
 #define INDICE_M(nome) I_##nome,
 enum { FUNCOES(INDICE_K, INDICE_N, INDICE_M, INDICE_K, INDICE_N) NUMERO_FUNCOES };
+static_assert((int)NUMERO_FUNCOES <= (int)MAXIMO_FUNCOES, "the shared block counts MAXIMO_FUNCOES functions");
 
 static memoria_falha *memoria;
 static int alvo = -1;
@@ -214,7 +215,7 @@ static void anota(int i, HANDLE h) {
 // kept, and its watcher.
 struct vigiada {
   const char *nome;
-  bool dontdll;
+  bool emntdll;
   void **real;
   void *vigia;
 };
@@ -346,7 +347,7 @@ static void inicia(void) {
   memoria->nfuncoes = NUMERO_FUNCOES;
   for (int i = 0; i < NUMERO_FUNCOES; i++) {
     vigiada &v = vigiadas[i];
-    *v.real = (void *)GetProcAddress(v.dontdll ? ntdll : kernel32, v.nome);
+    *v.real = (void *)GetProcAddress(v.emntdll ? ntdll : kernel32, v.nome);
     strncpy(memoria->nomes[i], v.nome, TAMANHO_NOME_FUNCAO - 1);
     if (strcmp(v.nome, memoria->alvo) == 0 && *v.real) alvo = i;
   }
