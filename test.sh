@@ -2,8 +2,9 @@
 # Runs every test: installs what is missing, builds both Windows builds, the native core and
 # its Linux package, then runs through CTest the unit tests under AddressSanitizer and UBSan,
 # short fuzz runs, and the native suite: the unit tests, the end-to-end cases under Wine on
-# Xvfb for the 64-bit and the 32-bit program, the demo tour, the packages and the import
-# tables. On exit, after a failure too, it lists the tests that were skipped and why.
+# Xvfb for the 64-bit and the 32-bit program, the demo tour, the packages, the import tables
+# and the failed calls of converte_prom (tests/falhas). On exit, after a failure too, it
+# lists the tests that were skipped and why.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -33,5 +34,5 @@ echo "== testes unitários sob AddressSanitizer e UBSan =="
 ctest --preset native-asan -j "$nucleos" --output-junit junit.xml
 echo "== rodadas curtas de fuzzing =="
 ctest --preset fuzz -j "$nucleos" --output-junit junit.xml
-echo "== testes unitários, casos de ponta a ponta no Wine (64 e 32 bits), demonstração, pacotes =="
+echo "== testes unitários, casos de ponta a ponta no Wine (64 e 32 bits), demonstração, pacotes, falhas =="
 ctest --preset native -j "$nucleos" --output-junit junit.xml

@@ -2,14 +2,15 @@
 # Installs what the build, the tests and the demo need on Debian, when missing (fonts-wine
 # only for its vgasys.fon, which tests/e2e/wine.sh copies into each Wine prefix; locales for
 # the sources of the one locale that tests/e2e/ambiente.sh makes; dpkg-dev for the
-# dpkg-shlibdeps of the Linux package, man-db and lintian for its checks).
+# dpkg-shlibdeps of the Linux package, man-db and lintian for its checks;
+# strace for the failed calls of tests/falhas).
 # As root it uses apt-get; otherwise it prints the exact command and fails.
 set -euo pipefail
 
 pacotes=(cmake g++ make libgtest-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
          strip-nondeterminism binutils-mingw-w64 wine64 wine32 fonts-wine xvfb xdotool libxfixes3
          imagemagick python3 xxd unzip time clang libclang-rt-14-dev locales dpkg-dev man-db
-         lintian)
+         lintian strace)
 
 falta=()
 for p in "${pacotes[@]}"; do
