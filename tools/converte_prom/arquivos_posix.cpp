@@ -433,9 +433,11 @@ static int abre_nova(const char *nome, saida *s) {
 
 int abre_saida(const char *nome, FILE *entrada, saida *s) {
   struct stat lida;
-  bool entradaregular = estado_de(entrada, &lida) && S_ISREG(lida.st_mode);
   temporario[0] = 0;
   *s = saida{NULL, DESTINO_NO_LUGAR, 0, false, temporario};
+  // An input that cannot be told from the output could be its own file: refused.
+  if (!estado_de(entrada, &lida)) return SAIDA_INCERTA;
+  bool entradaregular = S_ISREG(lida.st_mode);
 
   if (strcmp(nome, "-") == 0) {
     if (estado_de(stdout, &checado) && entradaregular && S_ISREG(checado.st_mode) && mesmo(checado, lida))

@@ -421,7 +421,8 @@ static unsigned prepara_processo(void) {
     // Wine opens its current folder on a descriptor that a Unix shell closed, before the
     // program starts: a standard stream that is a folder is such a closed one.
     if (h != -1 && h != -2) {
-      if (identidade_de((HANDLE)h).tipo == PASTA) fechados |= 1u << d;
+      padroes[d] = identidade_de((HANDLE)h);
+      if (padroes[d].tipo == PASTA) fechados |= 1u << d;
       continue;
     }
     fechados |= 1u << d;
@@ -430,9 +431,9 @@ static unsigned prepara_processo(void) {
       _dup2(nulo, d);
       _close(nulo);
     }
+    padroes[d] = identidade_de((HANDLE)_get_osfhandle(d));
   }
   for (int d = 0; d < 3; d++) {
-    padroes[d] = identidade_de((HANDLE)_get_osfhandle(d));
     DWORD erro;
     if (padroes[d].tipo == ARQUIVO && caminho_final(padroes[d].h, caminhospadroes[d], &erro) == 1)
       padroes[d].caminho = caminhospadroes[d];
