@@ -228,7 +228,8 @@ VEJA TAMBÉM"
     esac
   done
   # What only the native build prints is in the page.
-  python3 "$aqui/verifica_mensagens.py" --manual "${paginas[0]}" "$fontes/tests/mensagens_converte_prom.h" ||
+  python3 "$aqui/verifica_mensagens.py" --manual "${paginas[0]}" "$fontes/tests/mensagens_converte_prom.h" \
+    "$fontes/tests/unit/teste_causas.cpp" ||
     falhas=$((falhas + 1))
 }
 

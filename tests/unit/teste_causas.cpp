@@ -22,11 +22,13 @@ static const char *const SEM_PASTA = "a pasta não existe";
 static const char *const SEM_CAUSA = "o sistema não informou a causa";
 static const char *const NOME_LONGO = "o nome é longo demais";
 static const char *const LINKS = "há links demais no caminho (talvez um link aponte para si mesmo)";
+// Native build only.
 static const char *const SOCKET_OU_AUSENTE =
     "não é um arquivo: é um socket, ou um dispositivo que não está presente";
 static const char *const ABERTOS_DEMAIS = "há arquivos abertos demais";
 static const char *const CARACTERE_INVALIDO = "o nome tem um caractere que não vale em nomes de arquivo";
 static const char *const DISCO_INTEIRO = "não é um arquivo: é um disco inteiro ou um dispositivo";
+// Native build only.
 static const char *const PONTO_DE_MONTAGEM = "é um ponto de montagem";
 
 static std::string de_windows(unsigned long codigo, int alvo = ALVO_ARQUIVO) {
