@@ -35,6 +35,9 @@ static const wchar_t *const CARREGADOR_LARGO = L"lanvero.exe";
 // that names a path holds it in UTF-16, with room for the longest path.
 enum { TAMANHO_TEXTO = 1000, TAMANHO_TEXTO_LARGO = TAMANHO_CAMINHO_FINAL + TAMANHO_TEXTO };
 
+// The step of a box whose cause decides what to do: the guide lists it for each cause.
+static const char *const VEJA_O_GUIA = "Veja esta mensagem no guia LEIAME.txt.";
+
 // Said after a refusal when the send had made an empty lista.bin that it could not remove.
 static const char *const SOBROU_VAZIO =
     "Não foi possível apagar o arquivo lista.bin vazio que o envio criou; apague-o antes de usar o "
@@ -258,20 +261,22 @@ static int que_lista(HANDLE h, const BY_HANDLE_FILE_INFORMATION *info, wchar_t *
 static void conta_lista_nao_cria(HWND janela_dialogo, const char *causa, bool sobrou = false) {
   char texto[TAMANHO_TEXTO];
   snprintf(texto, sizeof texto,
-           "Não foi possível criar o arquivo lista.bin: %s. Nada foi enviado para a placa.", causa);
+           "Não foi possível criar o arquivo lista.bin: %s. Nada foi enviado para a placa. %s", causa,
+           VEJA_O_GUIA);
   mostra_recusa(janela_dialogo, texto, sobrou);
 }
 
 // A configuration that was not written whole must never reach the board: a failed read or
 // write leaves "lista.bin" removed rather than truncated, and the loader is not started;
 // neither does a failed send leave an empty lista.bin that it made. falha is the first
-// sentence with its cause; incompleto names the file in the rest; apagar is the name by
-// which the file that was checked is removed.
-static void descarta_lista(HWND janela_dialogo, const char *falha, const char *incompleto,
+// sentence with its cause; incompleto names the file in the rest; passo is what to do once
+// the file is gone; apagar is the name by which the file that was checked is removed.
+static void descarta_lista(HWND janela_dialogo, const char *falha, const char *incompleto, const char *passo,
                            const wchar_t *apagar) {
   char texto[TAMANHO_TEXTO];
   if (DeleteFileW(apagar))
-    snprintf(texto, sizeof texto, "%s O %s foi apagado e nada foi enviado para a placa.", falha, incompleto);
+    snprintf(texto, sizeof texto, "%s O %s foi apagado e nada foi enviado para a placa. %s", falha,
+             incompleto, passo);
   else
     snprintf(texto, sizeof texto,
              "%s Não foi possível apagar o %s; nada foi enviado para a placa. Apague o arquivo lista.bin "
@@ -295,7 +300,7 @@ static void falha_ao_preparar(HWND janela_dialogo, unsigned long codigo, int err
     return;
   }
   snprintf(texto, sizeof texto, "Não foi possível criar o arquivo lista.bin: %s.", causa);
-  descarta_lista(janela_dialogo, texto, "arquivo lista.bin vazio", apagar);
+  descarta_lista(janela_dialogo, texto, "arquivo lista.bin vazio", VEJA_O_GUIA, apagar);
 }
 
 // Closes lista.bin after a refusal. A file that this send made (criada) is removed again,
@@ -342,7 +347,8 @@ static FILE *abre_lista(HWND janela_dialogo, HANDLE prom, const BY_HANDLE_FILE_I
   if (!handle_de_disco(h, &lista)) {
     mostra_recusa(janela_dialogo,
                   "O arquivo lista.bin não é um arquivo do disco: é um dispositivo, um pipe ou uma pasta. "
-                  "Nada foi alterado e nada foi enviado para a placa.",
+                  "Nada foi alterado e nada foi enviado para a placa. Apague o arquivo lista.bin da pasta de "
+                  "trabalho e clique de novo em \"Enviar Arquivo para Placa\".",
                   !fecha_recusada(h, criada, apagar));
     return NULL;
   }
@@ -438,8 +444,8 @@ static bool grava_lista(HWND janela_dialogo) {
   if (!arq1) {
     causa_do_fluxo(pathcompleto, false, causa, sizeof causa);
     snprintf(texto, sizeof texto,
-             "Não foi possível abrir o arquivo de PROM \"%s\": %s. Nada foi enviado para a placa.",
-             pathcompleto, causa);
+             "Não foi possível abrir o arquivo de PROM \"%s\": %s. Nada foi enviado para a placa. %s",
+             pathcompleto, causa, VEJA_O_GUIA);
     mostra_erro(janela_dialogo, texto);
     return false;
   }
@@ -450,7 +456,8 @@ static bool grava_lista(HWND janela_dialogo) {
     fclose(arq1);
     snprintf(texto, sizeof texto,
              "O arquivo de PROM \"%s\" não é um arquivo do disco: é um dispositivo, um pipe ou uma pasta. "
-             "Nada foi enviado para a placa.",
+             "Nada foi enviado para a placa. Ponha na pasta o arquivo de PROM verdadeiro, clique em "
+             "\"Encerrar\" e inicie o programa de novo.",
              pathcompleto);
     mostra_erro(janela_dialogo, texto);
     return false;
@@ -489,21 +496,25 @@ static bool grava_lista(HWND janela_dialogo) {
 
   if (erroleitura) {
     snprintf(texto, sizeof texto, "Erro de leitura no arquivo de PROM \"%s\": %s.", pathcompleto, causa);
-    descarta_lista(janela_dialogo, texto, "arquivo lista.bin incompleto", LISTA_LARGA);
+    descarta_lista(janela_dialogo, texto, "arquivo lista.bin incompleto",
+                   "Copie o arquivo de PROM de novo para a pasta de trabalho e clique de novo em \"Enviar "
+                   "Arquivo para Placa\".",
+                   LISTA_LARGA);
     return false;
   }
   if (erroescrita) {
     snprintf(texto, sizeof texto, "Erro ao gravar o arquivo lista.bin: %s.", causa);
-    descarta_lista(janela_dialogo, texto, "arquivo incompleto", LISTA_LARGA);
+    descarta_lista(janela_dialogo, texto, "arquivo incompleto", VEJA_O_GUIA, LISTA_LARGA);
     return false;
   }
   return true;
 }
 
-// The loader could not start: why, and where a missing one was looked for. The working
-// directory is asked for here alone, only to name it; the program never sets it. The folder
-// shows as it is named ("Łódź"), never as a look-alike of the ANSI code page ("Lódz"),
-// which is another folder.
+// The loader could not start: why, and what to do. A missing one is told with the folder
+// where it was looked for, in quotes, and the step is to put it there; any other cause
+// leads to the guide. The working directory is asked for here alone, only to name it; the
+// program never sets it. The folder shows as it is named ("Łódź"), never as a look-alike of
+// the ANSI code page ("Lódz"), which is another folder.
 static void conta_falha_do_carregador(HWND janela_dialogo, DWORD codigo) {
   static wchar_t pasta[32768];
   char causa[TAMANHO_CAUSA], texto[TAMANHO_TEXTO];
@@ -513,11 +524,19 @@ static void conta_falha_do_carregador(HWND janela_dialogo, DWORD codigo) {
     n = GetCurrentDirectoryW(sizeof pasta / sizeof pasta[0], pasta);
   bool compasta = n > 0 && n < sizeof pasta / sizeof pasta[0];
   // No cause holds a "%".
-  snprintf(
-      texto, sizeof texto,
-      "Não foi possível iniciar o carregador lanvero.exe: %s%s. O arquivo lista.bin foi gravado, mas nada "
-      "foi enviado para a placa.",
-      causa, compasta ? " na pasta de trabalho %s" : "");
+  if (compasta)
+    snprintf(
+        texto, sizeof texto,
+        "Não foi possível iniciar o carregador lanvero.exe: %s na pasta de trabalho \"%%s\". O arquivo "
+        "lista.bin foi gravado, mas nada foi enviado para a placa. Copie o carregador lanvero.exe para essa "
+        "pasta e clique de novo em \"Enviar Arquivo para Placa\".",
+        causa);
+  else
+    snprintf(
+        texto, sizeof texto,
+        "Não foi possível iniciar o carregador lanvero.exe: %s. O arquivo lista.bin foi gravado, mas nada "
+        "foi enviado para a placa. %s",
+        causa, VEJA_O_GUIA);
   mostra_erro_com_nome(janela_dialogo, texto, compasta ? pasta : L"", false);
 }
 
@@ -535,12 +554,15 @@ void envia_arquivo(HWND janela_dialogo) {
     return;
   }
   // Its own loader told, then one that another window or program started from this folder,
-  // then (abre_lista) any program that holds lista.bin open.
+  // then (abre_lista) any program that holds lista.bin open. A lanvero.exe that another
+  // program holds open without sharing writes (a copy in progress, an antivirus) answers as a
+  // running one does, and the box says both.
   if (carregador_da_pasta_rodando()) {
     mostra_erro(janela_dialogo,
                 "O carregador lanvero.exe desta pasta ainda está rodando, iniciado por outra janela ou por "
-                "outro programa. Nada foi enviado para a placa. Aguarde até que ele termine e clique de novo "
-                "em \"Enviar Arquivo para Placa\".");
+                "outro programa, ou outro programa está com o arquivo lanvero.exe aberto (uma cópia, um "
+                "antivírus). Nada foi enviado para a placa. Aguarde até que ele termine e clique de novo em "
+                "\"Enviar Arquivo para Placa\".");
     return;
   }
 

@@ -60,11 +60,11 @@ static const char *const CP_SAIDA_FECHADA_COMO_ENTRADA =
 // --- standard output that is an input's own file --------------------------------------------
 
 static const char *const CP_SAIDA_PADRAO_E_ENTRADA =
-    "converte_prom: a saída padrão é a própria ENTRADA (%s); nada foi lido nem alterado. Redirecione a "
+    "converte_prom: a saída padrão é a própria ENTRADA (%s); nada foi lido nem alterado; redirecione a "
     "saída padrão para outro arquivo";
 static const char *const CP_SAIDA_PADRAO_INCERTA =
     "converte_prom: não foi possível saber se a saída padrão é a própria ENTRADA (%s); nada foi lido nem "
-    "alterado. Redirecione a saída padrão para outro arquivo";
+    "alterado; redirecione a saída padrão para outro arquivo";
 
 // --- reading and writing --------------------------------------------------------------------
 
@@ -88,28 +88,28 @@ static const char *const CP_TEMPORARIO_FICOU =
 // --- ENTRADA and SAÍDA: one file, or maybe one ------------------------------------------------
 
 static const char *const CP_MESMO_ARQUIVO =
-    "converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (%s); nada foi alterado. Dê outro arquivo como "
+    "converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (%s); nada foi alterado; dê outro arquivo como "
     "SAÍDA";
 static const char *const CP_MESMO_ARQUIVO_DOIS_NOMES =
-    "converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (%s e %s); nada foi alterado. Dê outro arquivo "
+    "converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (%s e %s); nada foi alterado; dê outro arquivo "
     "como SAÍDA";
 // The SAÍDA first, then the ENTRADA.
 static const char *const CP_SAIDA_ESVAZIOU_A_ENTRADA =
     "converte_prom: a SAÍDA (%s) é a própria ENTRADA (%s), que está vazia: talvez um redirecionamento "
-    "\">\" a tenha esvaziado antes de o converte_prom começar. O conteúdo da ENTRADA se perdeu: copie-a "
+    "\">\" a tenha esvaziado antes de o converte_prom começar; o conteúdo da ENTRADA se perdeu: copie-a "
     "de novo de onde ela veio e dê outro arquivo como SAÍDA, sem redirecionar a saída para a ENTRADA";
 // Both given by name, and when a dash was among them.
 static const char *const CP_INCERTO_NOMES =
     "converte_prom: não foi possível saber se ENTRADA e SAÍDA são o mesmo arquivo (%s e %s); nada foi "
-    "alterado. Grave a SAÍDA numa pasta de um disco local";
+    "alterado; grave a SAÍDA numa pasta de um disco local";
 static const char *const CP_INCERTO_REDIRECIONAMENTO =
     "converte_prom: não foi possível saber se ENTRADA e SAÍDA são o mesmo arquivo (%s e %s); nada foi "
-    "alterado. Dê os nomes dos arquivos em vez de redirecionamentos";
+    "alterado; dê os nomes dos arquivos em vez de redirecionamentos";
 
 // --- another program at the SAÍDA -----------------------------------------------------------
 
 static const char *const CP_MUDOU_NO_EXAME =
-    "converte_prom: %s mudou enquanto era examinado (outro programa o trocou); nada foi alterado. Rode o "
+    "converte_prom: %s mudou enquanto era examinado (outro programa o trocou); nada foi alterado; rode o "
     "comando de novo";
 static const char *const CP_TROCADO_NA_CONVERSAO =
     "converte_prom: %s foi trocado por outro arquivo durante a conversão; nada foi alterado";
@@ -149,9 +149,10 @@ static const char *const CP_VERIFICA_ERRO_DE_LEITURA_PADRAO =
     "converte_prom: erro de leitura na entrada padrão após %llu bytes: %s";
 // Windows: a pattern of --verifica that matched no file.
 static const char *const CP_NENHUM_ARQUIVO =
-    "converte_prom: nenhum arquivo corresponde a %s; verifique o nome e a pasta";
+    "converte_prom: nenhum arquivo corresponde a %s; corrija o nome ou a pasta";
 static const char *const CP_VERIFICA_SEM_MEMORIA =
-    "converte_prom: não há memória para verificar %d arquivos; nada foi lido";
+    "converte_prom: não há memória para verificar %d arquivos; nada foi lido; verifique-os em partes, com "
+    "menos nomes em cada comando";
 
 static const char *const CP_BYTE_LF = "quebra de linha, LF";
 static const char *const CP_BYTE_CR = "retorno de carro, CR";

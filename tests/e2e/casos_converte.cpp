@@ -936,30 +936,35 @@ CASO(converte_temporario_ocupado) {
 
 // --- what is said and taken: the usage text, options out of place, empty files, "-" ---------
 
-// The usage text as a Windows file gets it: Windows-1252 lines ending in CR LF, each of at
-// most 79 columns (a console of 80 wraps no line), none ending with a period, no en dash
-// (byte 0x96, which code page 850 shows as another letter); it names "/?" and ends by
-// pointing to the guide's section on messages.
+// The usage text as a Windows file gets it: Windows-1252 lines ending in CR LF, at most 22
+// of them (a 25-line console shows it whole without "| more"), each of at most 79 columns
+// (a console of 80 wraps no line), none ending with a period, no en dash (byte 0x96, which
+// code page 850 shows as another letter); it names "/?" and ends by pointing to the guide.
 static void confere_ajuda(const std::string &ajuda) {
   const std::string inicio =
       "Uso: converte_prom [--] ENTRADA SAÍDA\r\n"
       "     converte_prom --para-hex [--] ENTRADA SAÍDA\r\n";
   const std::string fim =
-      "\r\nCada mensagem e o que fazer: guia LEIAME.txt, seção MENSAGENS DO CONVERTE_PROM\r\n";
+      "\r\nCada mensagem e o que fazer: guia LEIAME.txt, seção MENSAGENS DO CONVERTE_PROM\r\n"
+      "(no Linux, a página de manual: man converte_prom)\r\n";
   VERIFICA_IGUAL(ajuda.substr(0, inicio.size()), inicio);
   VERIFICA(ajuda.size() > fim.size());
   VERIFICA_IGUAL(ajuda.substr(ajuda.size() - fim.size()), fim);
-  VERIFICA(ajuda.find("converte_prom --ajuda (ou -h, --help, /?)\r\n") != std::string::npos);
+  VERIFICA(ajuda.find("\r\n  --ajuda      mostra este texto (também -h, --help, /?)\r\n") !=
+           std::string::npos);
   VERIFICA(ajuda.find("com quantos bytes o envio gravaria") != std::string::npos);
   VERIFICA(ajuda.find('\x96') == std::string::npos);
+  int linhas = 0;
   for (size_t i = 0, j; i < ajuda.size(); i = j + 2) {
     j = ajuda.find("\r\n", i);
     VERIFICA(j != std::string::npos);
     const std::string linha = ajuda.substr(i, j - i);
+    linhas++;
     if (linha.size() > 79) FALHA("linha de %zu colunas: %s", linha.size(), linha.c_str());
     if (!linha.empty() && linha.back() == '.' && linha.compare(linha.size() - 3, 3, "...") != 0)
       FALHA("linha que termina com ponto: %s", linha.c_str());
   }
+  if (linhas > 22) FALHA("%d linhas, e a janela do Prompt de Comando mostra 25", linhas);
 }
 
 // "/?" alone is --ajuda, as cmd.exe users type it (from a Unix shell it is quoted, or the

@@ -338,9 +338,7 @@ CASO(envio_carregador_nao_inicia) {
     seleciona(p, "a.hex");
     pressiona(p.dialogo, ID_ENVIAR);
     // A loader that is missing is told with the folder where it was looked for.
-    std::string causa = m.causa ? std::string(m.causa)
-                                : std::string(CAUSA_NAO_EXISTE) + " na pasta de trabalho " + pasta_atual();
-    confere_erro(p, com_nome(NAO_INICIA, causa));
+    confere_erro(p, m.causa ? com_nome(NAO_INICIA, m.causa) : com_nome(NAO_INICIA_FALTA, pasta_atual()));
     VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), "0A FF");
     VERIFICA_IGUAL((long long)carregadores_rodando(p), 0LL);
 
@@ -400,8 +398,7 @@ CASO(envio_carregador_falta_em_pasta_de_outro_alfabeto) {
   DWORD n = GetCurrentDirectoryW(MAX_PATH, atual);
   VERIFICA(n > 0 && n < MAX_PATH);
   VERIFICA(std::wstring(atual).find(pasta) != std::wstring::npos);
-  std::string texto = com_nome(NAO_INICIA, std::string(CAUSA_NAO_EXISTE) + " na pasta de trabalho %s");
-  confere_erro_largo(p, texto.c_str(), atual);
+  confere_erro_largo(p, NAO_INICIA_FALTA, atual);
   VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), "0A FF");
   encerra(p);
 }

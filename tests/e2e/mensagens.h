@@ -9,17 +9,21 @@ static const char *const SEM_SELECAO = "É necessário selecionar arquivo !";
 static const char *const SEM_MEMORIA = "Erro de alocação de memória";
 
 // The boxes of a failed send. Where %s stands they name the PROM hex file and then the cause
-// (see com_nome), one of the CAUSA_ phrases below.
+// (see com_nome), one of the CAUSA_ phrases below. Each ends with what to do next; where that
+// depends on the cause, the step is to look the message up in the guide.
 static const char *const NAO_ABRE =
-    "Não foi possível abrir o arquivo de PROM \"%s\": %s. Nada foi enviado para a placa.";
+    "Não foi possível abrir o arquivo de PROM \"%s\": %s. Nada foi enviado para a placa. Veja esta mensagem "
+    "no guia LEIAME.txt.";
 static const char *const NAO_CRIA =
-    "Não foi possível criar o arquivo lista.bin: %s. Nada foi enviado para a placa.";
+    "Não foi possível criar o arquivo lista.bin: %s. Nada foi enviado para a placa. Veja esta mensagem no "
+    "guia LEIAME.txt.";
 static const char *const ERRO_DE_GRAVACAO =
     "Erro ao gravar o arquivo lista.bin: %s. O arquivo incompleto foi apagado e nada foi enviado para a "
-    "placa.";
+    "placa. Veja esta mensagem no guia LEIAME.txt.";
 static const char *const ERRO_DE_LEITURA =
     "Erro de leitura no arquivo de PROM \"%s\": %s. O arquivo lista.bin incompleto foi apagado e "
-    "nada foi enviado para a placa.";
+    "nada foi enviado para a placa. Copie o arquivo de PROM de novo para a pasta de trabalho e clique de "
+    "novo em \"Enviar Arquivo para Placa\".";
 // The same two when even the incomplete file could not be deleted. No case shows them: under
 // Wine a file that could be written can always be deleted (the link to /dev/full that once
 // did it is refused as a device now); the guide is checked against them all the same.
@@ -31,7 +35,12 @@ static const char *const ERRO_DE_GRAVACAO_SEM_APAGAR =
     "enviado para a placa. Apague o arquivo lista.bin antes de usar o carregador.";
 static const char *const NAO_INICIA =
     "Não foi possível iniciar o carregador lanvero.exe: %s. O arquivo lista.bin foi gravado, mas "
-    "nada foi enviado para a placa.";
+    "nada foi enviado para a placa. Veja esta mensagem no guia LEIAME.txt.";
+// No lanvero.exe in the working directory, named (in UTF-16) between quotes.
+static const char *const NAO_INICIA_FALTA =
+    "Não foi possível iniciar o carregador lanvero.exe: o arquivo não existe na pasta de trabalho \"%s\". "
+    "O arquivo lista.bin foi gravado, mas nada foi enviado para a placa. Copie o carregador lanvero.exe "
+    "para essa pasta e clique de novo em \"Enviar Arquivo para Placa\".";
 static const char *const OCUPADO =
     "O carregador lanvero.exe do envio anterior ainda não terminou. Nada foi enviado para a placa. "
     "Aguarde até que ele termine e clique de novo em \"Enviar Arquivo para Placa\".";
@@ -39,11 +48,12 @@ static const char *const MESMO_ARQUIVO =
     "O arquivo lista.bin é um link para o arquivo de PROM \"%s\", e gravá-lo esvaziaria esse arquivo. "
     "Nada foi alterado: o arquivo de PROM está intacto, e nada foi enviado para a placa. Apague o link "
     "lista.bin e clique de novo em \"Enviar Arquivo para Placa\".";
-// The loader of this folder runs, started by another window or program.
+// The loader of this folder runs, started by another window or program, or another program
+// holds lanvero.exe open without sharing writes, which answers the same.
 static const char *const CARREGADOR_DA_PASTA =
     "O carregador lanvero.exe desta pasta ainda está rodando, iniciado por outra janela ou por outro "
-    "programa. Nada foi enviado para a placa. Aguarde até que ele termine e clique de novo em \"Enviar "
-    "Arquivo para Placa\".";
+    "programa, ou outro programa está com o arquivo lanvero.exe aberto (uma cópia, um antivírus). Nada foi "
+    "enviado para a placa. Aguarde até que ele termine e clique de novo em \"Enviar Arquivo para Placa\".";
 
 // lista.bin is the program's own file. The PROM hex file and lista.bin are one file, through
 // hard links (named: the PROM hex file, as MESMO_ARQUIVO), or because the PROM hex file is a
@@ -84,7 +94,7 @@ static const char *const LISTA_INCERTA =
 // case shows these two: under Wine such a file can always be deleted.
 static const char *const NAO_CRIA_APAGADO =
     "Não foi possível criar o arquivo lista.bin: %s. O arquivo lista.bin vazio foi apagado e nada foi "
-    "enviado para a placa.";
+    "enviado para a placa. Veja esta mensagem no guia LEIAME.txt.";
 static const char *const NAO_CRIA_SEM_APAGAR =
     "Não foi possível criar o arquivo lista.bin: %s. Não foi possível apagar o arquivo lista.bin vazio; "
     "nada foi enviado para a placa. Apague o arquivo lista.bin antes de usar o carregador.";
@@ -96,10 +106,12 @@ static const char *const SOBROU_VAZIO =
 // that is a device, a pipe or a folder, and a lista.bin that another program holds open.
 static const char *const PROM_NAO_E_DISCO =
     "O arquivo de PROM \"%s\" não é um arquivo do disco: é um dispositivo, um pipe ou uma pasta. Nada "
-    "foi enviado para a placa.";
+    "foi enviado para a placa. Ponha na pasta o arquivo de PROM verdadeiro, clique em \"Encerrar\" e "
+    "inicie o programa de novo.";
 static const char *const LISTA_NAO_E_DISCO =
     "O arquivo lista.bin não é um arquivo do disco: é um dispositivo, um pipe ou uma pasta. Nada foi "
-    "alterado e nada foi enviado para a placa.";
+    "alterado e nada foi enviado para a placa. Apague o arquivo lista.bin da pasta de trabalho e clique "
+    "de novo em \"Enviar Arquivo para Placa\".";
 static const char *const LISTA_EM_USO =
     "Outro programa está com o arquivo lista.bin aberto, talvez o carregador de um envio anterior. "
     "Nada foi enviado para a placa. Aguarde até que ele termine e clique de novo em \"Enviar Arquivo "

@@ -1,23 +1,26 @@
 #!/usr/bin/env python3
 """Checks the layout of the user guide as it goes into the package (version filled in).
 
-Read in Windows-1252, one byte a column, line ends CR LF or LF:
-  - no line is wider than 80 columns, and no tab makes its width uncertain;
+Read in Windows-1252, one character a column, line ends CR LF or LF:
+  - no line is wider than 79 columns, so that an 80-column console or Notepad window
+    wraps none, and no tab makes its width uncertain;
   - a line of "=" or "-" under a title is exactly as long as the title;
   - continuation lines line up: a line that goes on with an item of a list ("- ", "1. ")
     starts under the item's text (or deeper, for a command or an indented block), and one
     that goes on with a row of a two-column table ("NAME   what it is") starts under the
     row's second column.
 A blank line ends every list and table; text at column 0 ends them too.
-Prints one FALHA line for each fault and exits 1 when there is any.
-  verifica_diagramacao.py LEIAME.txt
+Prints one FALHA line for each fault and exits 1 when there is any. Given --versao, the
+guide is its source, and the version fills @PROJECT_VERSION@ first, as the package does:
+the width counted is always that of the text a reader gets.
+  verifica_diagramacao.py [--versao VERSAO] LEIAME.txt
 """
 
 import os
 import re
 import sys
 
-LARGURA = 80
+LARGURA = 79
 ITEM = re.compile(r"^( *)(-|\d+\.) (?=\S)")
 LINHA_DE_TABELA = re.compile(r"^( +)\S+(?: \S+)*?( {2,})\S")
 SUBLINHADO = re.compile(r"^(=+|-+)$")
@@ -85,11 +88,16 @@ def falhas_de(linhas):
 
 
 def main(argv):
+    versao = None
+    if len(argv) == 4 and argv[1] == "--versao":
+        versao, argv = argv[2], argv[:1] + argv[3:]
     if len(argv) != 2:
-        sys.stderr.write("uso: verifica_diagramacao.py LEIAME.txt\n")
+        sys.stderr.write("uso: verifica_diagramacao.py [--versao VERSAO] LEIAME.txt\n")
         return 2
     nome = argv[1]
     texto = open(nome, "rb").read().decode("cp1252", errors="replace")
+    if versao is not None:
+        texto = texto.replace("@PROJECT_VERSION@", versao)
     linhas = texto.replace("\r\n", "\n").split("\n")
     if linhas and linhas[-1] == "":
         linhas.pop()

@@ -2,7 +2,7 @@
 # Checks a release ZIP: exactly carrega_fpga.exe, converte_prom.exe and LEIAME.txt at its
 # root, the two programs built for the architecture the name says (-win32 or -win64), the
 # guide in Windows-1252 with CR LF line ends, naming the version the name says and laid out
-# as verifica_diagramacao.py asks (80 columns, continuation lines and underlines that line
+# as verifica_diagramacao.py asks (79 columns, continuation lines and underlines that line
 # up), showing every message of the programs but those that only the Linux tool prints
 # (verifica_mensagens.py, from the tests' own tables of them), and beside the ZIP its
 # SHA-256 (NAME.zip.sha256, as sha256sum writes it).

@@ -387,36 +387,64 @@ TEST_F(ConverteProm, OpcoesVaziosEPadraoRepetido) {
   }
 }
 
+// The characters of a UTF-8 text, as a console counts its columns.
+static size_t caracteres(const std::string &texto) {
+  size_t n = 0;
+  for (unsigned char b : texto) n += (b & 0xC0) != 0x80;
+  return n;
+}
+
 // The usage text on standard output for each way of asking, and the version from the
-// project's own number; both exit 0. Every line of the usage text fits an 80-column
-// console without wrapping and none ends with a period; no byte is an en dash. After "--"
-// a name may begin with "-".
+// project's own number; both exit 0. The usage text fits a 25-line console without "| more":
+// at most 22 lines, each of at most 79 characters (an 80-column console wraps none), none
+// ending with a period, no byte an en dash, and the options in one block whose second
+// column starts where the first row's does. It ends by pointing to the guide of each
+// platform. After "--" a name may begin with "-".
 TEST_F(ConverteProm, AjudaEVersao) {
   const std::string inicio =
       "Uso: converte_prom [--] ENTRADA SAÍDA\n"
       "     converte_prom --para-hex [--] ENTRADA SAÍDA\n"
       "     converte_prom --verifica [--] ENTRADA...\n";
   const std::string fim =
-      "\nCada mensagem e o que fazer: guia LEIAME.txt, seção MENSAGENS DO CONVERTE_PROM\n";
+      "Cada mensagem e o que fazer: guia LEIAME.txt, seção MENSAGENS DO CONVERTE_PROM\n"
+      "(no Linux, a página de manual: man converte_prom)\n";
   for (const char *pedido : {"--ajuda", "-h", "--help"}) {
     EXPECT_EQ(executa(pedido), 0) << pedido;
     EXPECT_EQ(saida.substr(0, inicio.size()), inicio) << pedido;
     ASSERT_GE(saida.size(), fim.size()) << pedido;
     EXPECT_EQ(saida.substr(saida.size() - fim.size()), fim) << pedido;
     EXPECT_NE(saida.find("com quantos bytes o envio gravaria"), std::string::npos) << pedido;
-    EXPECT_NE(saida.find("converte_prom --ajuda (ou -h, --help)\n"), std::string::npos) << pedido;
+    EXPECT_NE(saida.find("\n  --ajuda      mostra este texto (também -h, --help)\n"), std::string::npos)
+        << pedido;
     EXPECT_EQ(saida.find("\xE2\x80\x93"), std::string::npos) << pedido;  // U+2013 in UTF-8
     EXPECT_EQ(erros, "") << pedido;
+    int linhas = 0, opcoes = 0, vazias = 0;
+    size_t coluna = 0;  // the character where the options' second column starts
     for (size_t i = 0, j; i < saida.size(); i = j + 1) {
       j = saida.find('\n', i);
       ASSERT_NE(j, std::string::npos) << pedido << ": the text ends without a line end";
       const std::string linha = saida.substr(i, j - i);
-      size_t colunas = 0;
-      for (unsigned char b : linha) colunas += (b & 0xC0) != 0x80;  // characters, not bytes
-      EXPECT_LE(colunas, 79u) << linha;
+      linhas++;
+      EXPECT_LE(caracteres(linha), 79u) << linha;
       EXPECT_TRUE(linha.empty() || linha.back() != '.' || linha.compare(linha.size() - 3, 3, "...") == 0)
           << linha;
+      if (linha.empty()) vazias++;
+      // The block, between the first two empty lines: each line a row, "  OPTION" and its
+      // description, or the description going on, under the first row's.
+      if (vazias != 1 || linha.empty()) continue;
+      size_t descricao = linha.find_first_not_of(' ');
+      if (descricao == 2) {
+        size_t vao = linha.find("  ", descricao);
+        ASSERT_NE(vao, std::string::npos) << linha;
+        descricao = linha.find_first_not_of(' ', vao);
+        opcoes++;
+      }
+      size_t onde = caracteres(linha.substr(0, descricao));
+      if (coluna == 0) coluna = onde;
+      EXPECT_EQ(onde, coluna) << linha;
     }
+    EXPECT_LE(linhas, 22) << pedido;
+    EXPECT_EQ(opcoes, 7) << pedido;
   }
   for (const char *pedido : {"--versao", "--version"}) {
     EXPECT_EQ(executa(pedido), 0) << pedido;

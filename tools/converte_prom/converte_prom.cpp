@@ -14,49 +14,40 @@
 #include "tools/converte_prom/codificacao.h"
 #include "versao.h"
 
-// Every line fits an 80-column console (at most 79 characters, so that no console wraps
-// one), and none ends with a period, as no line of the tool does. Plain hyphens only: an
-// en dash is 0x96 in a Windows file, which code page 850 shows as another letter.
+// The whole text fits the 25-line console of Windows XP and 7 without "| more", whose pipe
+// would show its accents in the console's code page: at most 22 lines, each of at most 79
+// characters (an 80-column console wraps none), the options in one block of two columns.
+// No line ends with a period, as no line of the tool does. Plain hyphens only: an en dash
+// is 0x96 in a Windows file, which code page 850 shows as another letter. The last lines
+// point to the guide of both platforms: the Windows packages carry LEIAME.txt, the Linux
+// package the manual page.
 static const char *const USO =
     "Uso: converte_prom [--] ENTRADA SAÍDA\n"
     "     converte_prom --para-hex [--] ENTRADA SAÍDA\n"
     "     converte_prom --verifica [--] ENTRADA...\n"
     "     converte_prom --ajuda | --versao\n"
     "\n"
-    "Converte um arquivo de PROM nos bytes que a placa recebe, faz um arquivo de\n"
-    "PROM a partir de bytes, ou verifica se arquivos de PROM estão no formato\n"
-    "correto\n"
-    "\n"
-    "converte_prom ENTRADA SAÍDA\n"
-    "    Lê o arquivo de PROM ENTRADA, dois caracteres por byte, e grava os bytes\n"
-    "    em SAÍDA, como o envio para a placa grava o arquivo lista.bin\n"
-    "converte_prom --para-hex ENTRADA SAÍDA\n"
-    "    Faz o contrário: grava cada byte de ENTRADA (um arquivo .bin, por exemplo)\n"
-    "    em SAÍDA como dois dígitos hexadecimais maiúsculos, sem espaço nem quebra\n"
-    "    de linha; o resultado é um arquivo de PROM\n"
-    "converte_prom --verifica ENTRADA...\n"
-    "    Não grava nada: diz, numa linha para cada arquivo, se ele está no formato\n"
-    "    correto (só dígitos hexadecimais, 0-9 e A-F, maiúsculas ou minúsculas, em\n"
-    "    número par, e pelo menos dois), com quantos bytes o envio gravaria e o\n"
-    "    CRC-32 deles, ou onde está o primeiro erro\n"
-    "converte_prom --ajuda (ou -h, --help"
+    "  (sem opção)  lê o arquivo de PROM ENTRADA, dois caracteres por byte, e grava\n"
+    "               os bytes em SAÍDA, como o envio grava o arquivo lista.bin\n"
+    "  --para-hex   faz o contrário: grava cada byte de ENTRADA (um arquivo .bin)\n"
+    "               em SAÍDA como dois dígitos hexadecimais: um arquivo de PROM\n"
+    "  --verifica   não grava nada: diz, numa linha por arquivo, se ele está no\n"
+    "               formato correto, com quantos bytes o envio gravaria e o CRC-32\n"
+    "               deles, ou onde está o primeiro erro\n"
+    "  --ajuda      mostra este texto (também -h, --help"
 #ifdef _WIN32
     ", /?"
 #endif
     ")\n"
-    "    Mostra este texto\n"
-    "converte_prom --versao (ou --version)\n"
-    "    Mostra a versão\n"
+    "  --versao     mostra a versão (também --version)\n"
+    "  --           acaba com as opções: um nome depois dele pode começar com \"-\"\n"
+    "  -            no lugar de ENTRADA, a entrada padrão; de SAÍDA, a saída padrão\n"
     "\n"
-    "\"-\" no lugar de ENTRADA é a entrada padrão; no lugar de SAÍDA, a saída padrão\n"
-    "Depois de \"--\", um nome que começa com \"-\" é tomado como nome de arquivo;\n"
-    "\"-\" sozinho continua sendo a entrada ou a saída padrão\n"
-    "Uma SAÍDA que já existe só é substituída quando a conversão termina sem erro\n"
+    "Uma SAÍDA que já existe só é substituída quando a conversão termina sem erro;\n"
     "ENTRADA e SAÍDA não podem ser o mesmo arquivo\n"
-    "Código de saída: 0 quando deu certo, 1 quando algo falhou ou um arquivo não\n"
-    "está no formato correto, 2 quando os argumentos estão errados\n"
-    "\n"
-    "Cada mensagem e o que fazer: guia LEIAME.txt, seção MENSAGENS DO CONVERTE_PROM\n";
+    "Código de saída: 0 deu certo, 1 falhou ou formato errado, 2 argumentos errados\n"
+    "Cada mensagem e o que fazer: guia LEIAME.txt, seção MENSAGENS DO CONVERTE_PROM\n"
+    "(no Linux, a página de manual: man converte_prom)\n";
 
 static char bufentrada[TAMANHO_BUFFER_FLUXO];
 static char bufsaida[TAMANHO_BUFFER_FLUXO];
@@ -256,17 +247,21 @@ static int padrao_sobre(FILE *entrada) {
 static void recusa_padrao(int onde, const char *nome) {
   if (onde == NA_SAIDA)
     mensagem(stderr,
-             "converte_prom: a saída padrão é a própria ENTRADA (%s); nada foi lido nem alterado. "
-             "Redirecione a saída padrão para outro arquivo\n",
+             "converte_prom: a saída padrão é a própria ENTRADA (%s); nada foi lido nem alterado; "
+             "redirecione a saída padrão para outro arquivo\n",
              nome);
   else if (onde == NA_SAIDA_INCERTA)
     mensagem(stderr,
              "converte_prom: não foi possível saber se a saída padrão é a própria ENTRADA (%s); nada foi "
-             "lido nem alterado. Redirecione a saída padrão para outro arquivo\n",
+             "lido nem alterado; redirecione a saída padrão para outro arquivo\n",
              nome);
 }
 
 // --- --verifica ------------------------------------------------------------------------
+
+static const char *const SEM_MEMORIA_PARA_VERIFICAR =
+    "converte_prom: não há memória para verificar %d arquivos; nada foi lido; verifique-os em partes, com "
+    "menos nomes em cada comando\n";
 
 // How a byte that is not a digit looks, for the message of --verifica.
 static void descreve_byte(int c, char *descricao, size_t tamanho) {
@@ -383,7 +378,7 @@ static char mostrado[TAMANHO_CITADO], aberto[TAMANHO_CITADO];
 static bool verifica_padrao(const char *padrao, bool ler, int *onde) {
   int r = busca_curinga(padrao, mostrado, aberto, sizeof mostrado);
   if (r == CURINGA_FIM) {
-    mensagem(stderr, "converte_prom: nenhum arquivo corresponde a %s; verifique o nome e a pasta\n",
+    mensagem(stderr, "converte_prom: nenhum arquivo corresponde a %s; corrija o nome ou a pasta\n",
              cita(padrao, "", citadaentrada));
     return false;
   }
@@ -420,7 +415,7 @@ static int verifica(int quantos, char **nomes) {
     for (int i = 0; i < quantos; i++) previsto += 4 * strlen(nomes[i]) + 256;
     if (!reserva(previsto)) {
       esquece_guardadas();
-      mensagem(stderr, "converte_prom: não há memória para verificar %d arquivos; nada foi lido\n", quantos);
+      mensagem(stderr, SEM_MEMORIA_PARA_VERIFICAR, quantos);
       return 1;
     }
     guardando = true;
@@ -441,7 +436,7 @@ static int verifica(int quantos, char **nomes) {
     if (onde != PADROES_LIVRES)
       recusa_padrao(onde, recusado);
     else if (faltou)
-      mensagem(stderr, "converte_prom: não há memória para verificar %d arquivos; nada foi lido\n", quantos);
+      mensagem(stderr, SEM_MEMORIA_PARA_VERIFICAR, quantos);
     else
       diz_fechado(1, true);
     return 1;
@@ -473,7 +468,7 @@ static void recusa_saida(int motivo, const char *nomeentrada, const char *nomesa
       // an input that is standard output and holds nothing, not what emptied it.
       mensagem(stderr,
                "converte_prom: a SAÍDA (%s) é a própria ENTRADA (%s), que está vazia: talvez um "
-               "redirecionamento \">\" a tenha esvaziado antes de o converte_prom começar. O conteúdo "
+               "redirecionamento \">\" a tenha esvaziado antes de o converte_prom começar; o conteúdo "
                "da ENTRADA se perdeu: copie-a de novo de onde ela veio e dê outro arquivo como SAÍDA, "
                "sem redirecionar a saída para a ENTRADA\n",
                nomesaida, nomeentrada);
@@ -481,12 +476,12 @@ static void recusa_saida(int motivo, const char *nomeentrada, const char *nomesa
     case SAIDA_E_ENTRADA:
       if (strcmp(nomeentrada, nomesaida) == 0)
         mensagem(stderr,
-                 "converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (%s); nada foi alterado. Dê outro "
+                 "converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (%s); nada foi alterado; dê outro "
                  "arquivo como SAÍDA\n",
                  nomeentrada);
       else
         mensagem(stderr,
-                 "converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (%s e %s); nada foi alterado. Dê "
+                 "converte_prom: ENTRADA e SAÍDA são o mesmo arquivo (%s e %s); nada foi alterado; dê "
                  "outro arquivo como SAÍDA\n",
                  nomeentrada, nomesaida);
       return;
@@ -496,12 +491,12 @@ static void recusa_saida(int motivo, const char *nomeentrada, const char *nomesa
       if (deu_nomes)
         mensagem(stderr,
                  "converte_prom: não foi possível saber se ENTRADA e SAÍDA são o mesmo arquivo (%s e %s); "
-                 "nada foi alterado. Grave a SAÍDA numa pasta de um disco local\n",
+                 "nada foi alterado; grave a SAÍDA numa pasta de um disco local\n",
                  nomeentrada, nomesaida);
       else
         mensagem(stderr,
                  "converte_prom: não foi possível saber se ENTRADA e SAÍDA são o mesmo arquivo (%s e %s); "
-                 "nada foi alterado. Dê os nomes dos arquivos em vez de redirecionamentos\n",
+                 "nada foi alterado; dê os nomes dos arquivos em vez de redirecionamentos\n",
                  nomeentrada, nomesaida);
       return;
     case SAIDA_NAO_CRIADA:
@@ -514,7 +509,7 @@ static void recusa_saida(int motivo, const char *nomeentrada, const char *nomesa
     case SAIDA_MUDOU:
       mensagem(stderr,
                "converte_prom: %s mudou enquanto era examinado (outro programa o trocou); nada foi "
-               "alterado. Rode o comando de novo\n",
+               "alterado; rode o comando de novo\n",
                nomesaida);
       return;
     case SAIDA_PADRAO_E_ENTRADA:
