@@ -144,6 +144,47 @@ ROTEIRO(disco_cheio_sem_espaco_dentro) {
   encerra(p);
 }
 
+// The same two on a disk where no file can be removed either (carrega_fpga_sem_apagar.exe):
+// the box says that the incomplete or empty lista.bin stays and must be deleted before the
+// loader is used, and the loader is not started.
+CASO(disco_cheio_no_meio_sem_apagar_envio) {
+  VERIFICA(CreateDirectoryA("para_cheio", NULL));
+  escreve_arquivo("para_cheio\\a.hex", std::string(400000, '7'));
+  escreve_arquivo("para_cheio\\lista.bin", "antigo");
+  instala_programa("carregador_teste.exe", "para_cheio\\lanvero.exe");
+  envio_no_disco_cheio("disco_cheio_no_meio_sem_apagar_dentro", "a.hex\nenche\nlanvero.exe\nlista.bin\n",
+                       false);
+}
+
+// Run by disco_cheio_no_meio_sem_apagar_envio in the namespace: not a test of its own.
+ROTEIRO(disco_cheio_no_meio_sem_apagar_dentro) {
+  programa p = inicia("carrega_fpga_sem_apagar.exe");
+  seleciona(p, "a.hex");
+  pressiona(p.dialogo, ID_ENVIAR);
+  confere_erro(p, com_nome(ERRO_DE_GRAVACAO_SEM_APAGAR, CAUSA_DISCO_CHEIO));
+  verifica_inicios(p, 0);
+  encerra(p);
+}
+
+CASO(disco_cheio_sem_espaco_sem_apagar_envio) {
+  VERIFICA(CreateDirectoryA("para_cheio", NULL));
+  escreve_arquivo("para_cheio\\a.hex", "0aFf");
+  instala_programa("carregador_teste.exe", "para_cheio\\lanvero.exe");
+  envio_no_disco_cheio("disco_cheio_sem_espaco_sem_apagar_dentro", "a.hex\nenche\nlanvero.exe\nlista.bin\n",
+                       true);
+}
+
+// Run by disco_cheio_sem_espaco_sem_apagar_envio in the namespace: not a test of its own.
+ROTEIRO(disco_cheio_sem_espaco_sem_apagar_dentro) {
+  programa p = inicia("carrega_fpga_sem_apagar.exe");
+  seleciona(p, "a.hex");
+  pressiona(p.dialogo, ID_ENVIAR);
+  confere_erro(p, com_nome(NAO_CRIA_SEM_APAGAR, CAUSA_DISCO_CHEIO));
+  verifica_inicios(p, 0);
+  VERIFICA_IGUAL(conteudo("lista.bin"), "");
+  encerra(p);
+}
+
 // Two files on two Unix file systems, each the first file of a fresh tmpfs and so of the
 // same inode, which Wine shows under Z: with one volume serial: the same serial and index,
 // but two final paths and one name each, is no proof of one file (a bind mount would look
