@@ -14,6 +14,8 @@ import os
 import re
 import sys
 
+# The parser of the tables is the guides' check's; no compiled copy of it is left in the tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from verifica_mensagens import DEFINICAO, marca  # noqa: E402
 
