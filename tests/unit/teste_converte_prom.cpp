@@ -295,10 +295,14 @@ class ConverteProm : public ::testing::Test {
 
   // Runs the tool as executa does, under strace, with the nth call of one of the system
   // calls chamadas failing with erro (strace's fault injection: the call is not made); n
-  // counts each call by itself, start-up included.
+  // counts each call by itself, start-up included. Under the sanitizers, LeakSanitizer,
+  // which cannot work under ptrace, stays out.
   int executa_falhando(const std::string &chamadas, int n, const char *erro, const std::string &argumentos) {
-    return linha_de_comando("strace -f -qq -o /dev/null -e inject=" + chamadas + ":error=" + erro +
-                            ":when=" + std::to_string(n) + " -- \"$CP\" " + argumentos + " >.saida 2>.erros");
+    return linha_de_comando(
+        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o /dev/null "
+        "-e inject=" +
+        chamadas + ":error=" + erro + ":when=" + std::to_string(n) + " -- \"$CP\" " + argumentos +
+        " >.saida 2>.erros");
   }
 };
 
