@@ -65,7 +65,8 @@ def main():
             if m:
                 motivo = m.group(1).strip()
                 if not motivo:
-                    print("FALHA: %s marca %s como inalcançável sem dizer por quê" % (tabela, d.group(1)))
+                    print("FALHA: %s marca %s como inalcançável sem dizer por quê" %
+                          (os.path.relpath(tabela, pasta), d.group(1)))
                     falhas += 1
             modelos.append((d.group(1), os.path.relpath(tabela, pasta), motivo))
         if not achados:

@@ -992,7 +992,9 @@ TEST_F(ConverteProm, VerificaSemMemoria) {
   GTEST_SKIP() << "sob o AddressSanitizer nenhum programa começa com 24 MB de endereços";
 #endif
   EXPECT_EQ(linha_de_comando("ulimit -v 24576 && \"$CP\" --verifica $(seq 100000) >rel.txt 2>.erros"), 1);
-  EXPECT_EQ(erros, preenche(CP_VERIFICA_SEM_MEMORIA, 100000) + "\n");
+  // Only the start of a long answer (a line for each name) is worth showing.
+  EXPECT_EQ(erros.size() < 1000 ? erros : erros.substr(0, 1000) + "...",
+            preenche(CP_VERIFICA_SEM_MEMORIA, 100000) + "\n");
   std::string relatorio;
   ASSERT_TRUE(le("rel.txt", &relatorio));
   EXPECT_EQ(relatorio, "");
