@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the program's main job: builds carrega_fpga.exe, lays out build/demo/ afresh from
-# demo/ with the simulated board as lanvero.exe, and starts the program there under Wine.
+# Runs the program's main job: installs what is missing, builds carrega_fpga.exe, and runs
+# demo/passeio.sh, which lays out build/demo/ afresh from demo/ with the simulated board as
+# lanvero.exe and starts the program there under Wine.
 #   ./run.sh        the 64-bit build      ./run.sh --32   the 32-bit build
 #   ./run.sh --dpi 120   in a Wine prefix whose display has 120 DPI (Windows' larger text)
 # With a display (DISPLAY set) the dialog opens for you. Without one it runs on Xvfb and
@@ -8,7 +9,6 @@
 # the simulated board, ends the program, and prints the screenshots and the board's line.
 set -euo pipefail
 cd "$(dirname "$0")"
-raiz=$PWD
 
 uso() { echo "uso: ./run.sh [--32|--64] [--dpi 96..480]" >&2; exit 2; }
 arq=64 dpi=
@@ -34,48 +34,4 @@ fi
 scripts/dependencias.sh
 cmake --preset "win$arq" >/dev/null
 cmake --build --preset "win$arq" -j "$(nproc)" >/dev/null
-programas="$raiz/build/win$arq"
-
-demo="$raiz/build/demo"
-rm -rf "$demo"
-python3 demo/gera_demo.py "$demo" >/dev/null
-cp "$programas/placa_simulada.exe" "$demo/lanvero.exe"
-
-estado="$raiz/build/wine-demo/$arq"
-
-if [ -n "${DISPLAY:-}" ]; then
-  # A prefix of its own, whose windows the desktop's window manager handles.
-  source tests/e2e/wine.sh "$arq" "$estado-tela" "$dpi"
-  echo "Preparando o Wine (só da primeira vez)..."
-  prepara_prefixo gerenciado
-  cd "$demo"
-  echo "Pasta de trabalho: $demo"
-  exec "$WINE" "$programas/carrega_fpga.exe"
-fi
-
-mkdir -p "$estado"
-encerra() { "$raiz/tests/e2e/ambiente.sh" encerra "$arq" "$estado" $dpi >/dev/null 2>&1 || true; }
-trap encerra EXIT
-echo "Sem tela: o programa roda no Xvfb e faz um passeio sozinho."
-tests/e2e/ambiente.sh inicia "$arq" "$estado" $dpi >/dev/null
-source tests/e2e/wine.sh "$arq" "$estado" "$dpi"
-export DISPLAY=":$(cat "$estado/display")"
-
-cd "$demo"
-if ! timeout 180 "$WINE" "$programas/driver_e2e.exe" passeio "Z:$(echo "$programas" | tr / '\\')" \
-     >"$demo/passeio.log" 2>&1 </dev/null; then
-  iconv -f CP1252 -t UTF-8 "$demo/passeio.log" >&2 || cat "$demo/passeio.log" >&2
-  echo "O passeio falhou (registro acima; pasta de trabalho $demo)." >&2
-  exit 1
-fi
-
-# The driver saved each screen cut to the windows it shows.
-for bmp in passeio-1-selecao passeio-2-placa; do
-  convert "$bmp.bmp" "$bmp.png"
-  rm -f "$bmp.bmp"
-done
-iconv -f CP1252 -t UTF-8 passeio.log | tr -d '\r' | grep -E '^(arquivo|log):' || true
-echo "Telas:"
-echo "  $demo/passeio-1-selecao.png  (descrição do arquivo selecionado)"
-echo "  $demo/passeio-2-placa.png    (resposta da placa simulada)"
-echo "Registro da placa simulada: $demo/placa_simulada.log"
+exec demo/passeio.sh "$arq" $dpi

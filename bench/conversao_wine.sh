@@ -22,10 +22,8 @@ estado="$raiz/build/bench/conversao-wine-$arq"
 dados="$estado/dados"
 rm -rf "$dados"
 mkdir -p "$dados"
-trap '"$raiz"/tests/e2e/ambiente.sh encerra "$arq" "$estado" >/dev/null 2>&1 || true; rm -rf "$dados"' EXIT
-tests/e2e/ambiente.sh inicia "$arq" "$estado" >/dev/null
-source tests/e2e/wine.sh "$arq" "$estado"
-export DISPLAY=":$(cat "$estado/display")"
+source tests/e2e/tela.sh "$arq" "$estado"
+trap 'encerra_tela; rm -rf "$dados"' EXIT
 cd "$dados"
 
 # 25 MiB of random bytes, spelled as 50 MiB of hexadecimal digits, upper and lower case.

@@ -21,10 +21,7 @@ rm -rf "$vazia" "$cheia"
 mkdir -p "$vazia" "$cheia"
 for i in $(seq -w 0 999); do printf '3A' >"$cheia/prom$i.hex"; done
 
-trap '"$raiz"/tests/e2e/ambiente.sh encerra "$arq" "$estado" >/dev/null 2>&1 || true' EXIT
-tests/e2e/ambiente.sh inicia "$arq" "$estado" >/dev/null
-source tests/e2e/wine.sh "$arq" "$estado"
-export DISPLAY=":$(cat "$estado/display")"
+source tests/e2e/tela.sh "$arq" "$estado"
 janela_programas="Z:$(echo "$programas" | tr / '\\')"
 
 # mede ROTEIRO PASTA CHAVE [LINHAS]: prints the time the driver's walk reports under CHAVE,

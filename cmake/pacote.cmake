@@ -5,16 +5,10 @@
 # Included at the end of the top-level CMakeLists.txt, once every target exists.
 include_guard(GLOBAL)
 
-install(TARGETS carrega_fpga RUNTIME DESTINATION .)
-if(TARGET converte_prom)
-  install(TARGETS converte_prom RUNTIME DESTINATION .)
-endif()
+install(TARGETS carrega_fpga converte_prom RUNTIME DESTINATION .)
 # The executables go in without their symbols, as they are linked: strip would write its own
 # time into the PE header, and the ZIP would change with every build.
-set_property(TARGET carrega_fpga APPEND PROPERTY LINK_OPTIONS -s)
-if(TARGET converte_prom)
-  set_property(TARGET converte_prom APPEND PROPERTY LINK_OPTIONS -s)
-endif()
+set_property(TARGET carrega_fpga converte_prom APPEND PROPERTY LINK_OPTIONS -s)
 # The guide names the version: @PROJECT_VERSION@ in doc/LEIAME.txt becomes the project's.
 configure_file(${CMAKE_SOURCE_DIR}/doc/LEIAME.txt ${PASTA_GERADA}/LEIAME.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${PASTA_GERADA}/LEIAME.txt DESTINATION .)

@@ -1,5 +1,6 @@
 // The phrases that say why a file or a program could not be used, and which Windows codes
 // and errno values lead to each. No Windows header: the codes are the documented numbers.
+// Each phrase is written in the program's form (na_forma_do_programa, causas.h).
 #include "download/causas.h"
 
 #include <errno.h>
@@ -91,12 +92,17 @@ static int pelo_alvo(int causa, int alvo) {
   return causa;
 }
 
+// Room for a phrase of this file in the program's form: UTF-8 takes at most three bytes for
+// a byte of Windows-1252.
+enum { TAMANHO_FRASE = 3 * 256 };
+
 static void escreve(int causa, const char *numero, char *destino, size_t tamanho) {
   if (tamanho == 0) return;
+  char espaco[TAMANHO_FRASE];
   if (causa == OUTRA)
-    snprintf(destino, tamanho, "erro %s do sistema", numero);
+    snprintf(destino, tamanho, na_forma_do_programa("erro %s do sistema", espaco, sizeof espaco), numero);
   else
-    snprintf(destino, tamanho, "%s", frase(causa));
+    snprintf(destino, tamanho, "%s", na_forma_do_programa(frase(causa), espaco, sizeof espaco));
 }
 
 static int de_windows(unsigned long codigo) {
@@ -204,13 +210,8 @@ void causa_errno(int erro, int alvo, char *causa, size_t tamanho) {
 
 size_t tamanho_da_pasta(const char *nome) {
   size_t tamanho = 0;
-  for (size_t i = 0; nome[i]; i++) {
-#ifdef _WIN32
-    if (nome[i] == '\\' || nome[i] == '/' || nome[i] == ':') tamanho = i + 1;
-#else
-    if (nome[i] == '/') tamanho = i + 1;
-#endif
-  }
+  for (size_t i = 0; nome[i]; i++)
+    if (strchr(SEPARADORES, nome[i])) tamanho = i + 1;
   return tamanho;
 }
 
@@ -227,41 +228,57 @@ bool pasta_de(const char *nome, char *pasta, size_t tamanhopasta) {
 }
 
 void causa_nao_e_pasta(const char *parte, char *causa, size_t tamanho) {
-  snprintf(causa, tamanho, "\"%s\" não é uma pasta", parte);
+  char espaco[TAMANHO_FRASE];
+  snprintf(causa, tamanho, na_forma_do_programa("\"%s\" não é uma pasta", espaco, sizeof espaco), parte);
 }
 
 void causa_pasta_fechada(const char *nome, char *causa, size_t tamanho) {
+  char espaco[TAMANHO_FRASE];
   size_t pasta = tamanho_da_pasta(nome);
   if (pasta == 0) {
-    snprintf(causa, tamanho, "a pasta de trabalho não permite criar arquivos");
+    snprintf(causa, tamanho, "%s",
+             na_forma_do_programa("a pasta de trabalho não permite criar arquivos", espaco, sizeof espaco));
     return;
   }
   // The folder as it was written, without its last separator unless that is all of it
   // ("/", "\\") or follows a drive ("C:\\").
   if (pasta > 1 && nome[pasta - 1] != ':' && nome[pasta - 2] != ':') pasta--;
-  snprintf(causa, tamanho, "a pasta \"%.*s\" não permite criar arquivos", (int)pasta, nome);
+  snprintf(causa, tamanho,
+           na_forma_do_programa("a pasta \"%.*s\" não permite criar arquivos", espaco, sizeof espaco),
+           (int)pasta, nome);
 }
 
 void causa_pasta_so_acrescimos(const char *nome, char *causa, size_t tamanho) {
   static const char depois[] =
       "tem o atributo a (só acréscimos), que não deixa apagar nem renomear os arquivos dela: o dono dela "
       "ou o root pode tirá-lo com chattr -a, ou grave a SAÍDA em outra pasta";
+  static_assert(3 * sizeof depois < TAMANHO_FRASE, "the phrase fits its UTF-8 form");
+  char espaco[TAMANHO_FRASE], espacodepois[TAMANHO_FRASE];
+  const char *resto = na_forma_do_programa(depois, espacodepois, sizeof espacodepois);
   size_t pasta = tamanho_da_pasta(nome);
   if (pasta == 0) {
-    snprintf(causa, tamanho, "a pasta de trabalho %s", depois);
+    snprintf(causa, tamanho, na_forma_do_programa("a pasta de trabalho %s", espaco, sizeof espaco), resto);
     return;
   }
   if (pasta > 1) pasta--;
-  snprintf(causa, tamanho, "a pasta \"%.*s\" %s", (int)pasta, nome, depois);
+  snprintf(causa, tamanho, na_forma_do_programa("a pasta \"%.*s\" %s", espaco, sizeof espaco), (int)pasta,
+           nome, resto);
 }
 
 void causa_nome_de_dispositivo(const char *dispositivo, const char *caminho, const char *novo, bool gravando,
                                char *causa, size_t tamanho) {
-  int n = snprintf(causa, tamanho, "o Windows toma esse nome pelo dispositivo %s", dispositivo);
+  char espaco[TAMANHO_FRASE];
+  int n =
+      snprintf(causa, tamanho,
+               na_forma_do_programa("o Windows toma esse nome pelo dispositivo %s", espaco, sizeof espaco),
+               dispositivo);
   if (n < 0 || (size_t)n >= tamanho) return;
   if (caminho)
-    snprintf(causa + n, tamanho - (size_t)n, " (para usar o arquivo, renomeie-o: ren \"%s\" \"%s\")", caminho,
-             novo);
+    snprintf(
+        causa + n, tamanho - (size_t)n,
+        na_forma_do_programa(" (para usar o arquivo, renomeie-o: ren \"%s\" \"%s\")", espaco, sizeof espaco),
+        caminho, novo);
   else if (gravando)
-    snprintf(causa + n, tamanho - (size_t)n, " (escolha outro nome para a SAÍDA)");
+    snprintf(causa + n, tamanho - (size_t)n, "%s",
+             na_forma_do_programa(" (escolha outro nome para a SAÍDA)", espaco, sizeof espaco));
 }

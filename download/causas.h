@@ -1,5 +1,6 @@
 // Why a file or a program could not be used, in a short Portuguese phrase of our own, from
-// the system's error code: a Windows code (GetLastError) or an errno value. Portable.
+// the system's error code: a Windows code (GetLastError) or an errno value. Portable: what
+// differs between the platforms (their separators, their error codes) is theirs to define.
 #ifndef CARREGA_CAUSAS_H
 #define CARREGA_CAUSAS_H
 
@@ -28,6 +29,11 @@ void causa_errno(int erro, int alvo, char *causa, size_t tamanho);
 // (erros_posix.cpp, erros_win32.cpp), which clears them itself.
 void limpa_erros(void);
 
+// What ends the folder part of a name: "/" natively; the backslash, "/" and the ":" of a
+// drive on Windows. Defined by the platform beside limpa_erros; both widths of a name (the
+// UTF-16 one is causas_win32.h's) end their folders there.
+extern const char SEPARADORES[];
+
 // The length of nome's folder part, its last separator included; 0 when it has none.
 size_t tamanho_da_pasta(const char *nome);
 
@@ -50,5 +56,14 @@ void causa_pasta_so_acrescimos(const char *nome, char *causa, size_t tamanho);
 // exist yet (gravando), to choose another name.
 void causa_nome_de_dispositivo(const char *dispositivo, const char *caminho, const char *novo, bool gravando,
                                char *causa, size_t tamanho);
+
+// The phrases are compiled once, in Windows-1252, the form the dialog program shows. Each
+// one passes through na_forma_do_programa before it is written, which every program that
+// links them defines: the dialog program (download/envio_win32.cpp) and the native tests
+// (tests/substitutos/frases.cpp) take it as it is; converte_prom, whose text is UTF-8,
+// converts it (tools/converte_prom/codificacao.cpp). It returns frase itself, or its form
+// written into espaco (tamanho bytes), a printf template still where frase is one.
+const char *na_forma_do_programa(const char *frase, char *espaco, size_t tamanho)
+    __attribute__((format_arg(1)));
 
 #endif

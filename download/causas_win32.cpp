@@ -12,7 +12,8 @@
 size_t tamanho_da_pasta_larga(const wchar_t *nome) {
   size_t tamanho = 0;
   for (size_t i = 0; nome[i]; i++)
-    if (nome[i] == L'\\' || nome[i] == L'/' || nome[i] == L':') tamanho = i + 1;
+    for (const char *s = SEPARADORES; *s; s++)
+      if (nome[i] == (wchar_t)*s) tamanho = i + 1;
   return tamanho;
 }
 

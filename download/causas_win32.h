@@ -14,7 +14,8 @@
 int alvo_de(const char *nome, bool gravando);
 int alvo_de_largo(const wchar_t *nome, bool gravando);
 
-// The length of a UTF-16 name's folder part, its last separator included; 0 for none.
+// The length of a UTF-16 name's folder part, its last separator (causas.h's SEPARADORES)
+// included; 0 for none.
 size_t tamanho_da_pasta_larga(const wchar_t *nome);
 
 // Writes into causa the cause of a failed call of the C runtime on nome. msvcrt keeps the

@@ -587,3 +587,7 @@ void envia_arquivo(HWND janela_dialogo) {
   CloseHandle(pi.hThread);
   pi.hThread = NULL;
 }
+
+// The program shows the phrases of a failure's cause (causas.h) as they are compiled, in
+// Windows-1252 like every text of its own.
+const char *na_forma_do_programa(const char *frase, char *, size_t) { return frase; }

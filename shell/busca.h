@@ -1,6 +1,6 @@
 // Directory search by wildcard pattern, in the findfirst/findnext form the catalogue uses.
 // Two implementations are chosen at link time: busca_win32.cpp (FindFirstFileW) for the
-// program, busca_posix.cpp (opendir) for the native tests.
+// program, the stand-in tests/substitutos/busca.cpp (opendir) for the native tests.
 #ifndef CARREGA_BUSCA_H
 #define CARREGA_BUSCA_H
 

@@ -1,8 +1,8 @@
 // Case twins: on a folder that tells letter case apart (Wine over a Unix folder, a share of
 // another system), several entries may share a name but for case, and opening that name
 // reaches whichever of them the file system finds first. Two implementations, chosen at link
-// time: gemeos_win32.cpp (FindFirstFileW) for the program, gemeos_posix.cpp (opendir) for
-// the native tests.
+// time: gemeos_win32.cpp (FindFirstFileW) for the program, the stand-in
+// tests/substitutos/gemeos.cpp (opendir) for the native tests.
 #ifndef CARREGA_GEMEOS_H
 #define CARREGA_GEMEOS_H
 

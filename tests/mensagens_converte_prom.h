@@ -5,7 +5,9 @@
 // The package test reads this file too, to check that the user guides show every message:
 // each value stays one plain run of string literals, without macros, and a comment line
 // "Native build only" right above a message marks one that only the native build prints,
-// which the manual page shows and LEIAME.txt does not.
+// which the manual page shows and LEIAME.txt does not. Some test compares each one with
+// what the tool prints (tests/pacote/verifica_comparadas.py), unless a comment line
+// "Unreachable here: REASON" right above it says why nothing here can make the tool print it.
 //
 // In a template, %s stands where the tool puts a name as it quotes it (the name given
 // between quotes, or entrada padrão / saída padrão for a dash), a cause, or the

@@ -35,6 +35,13 @@ static std::wstring largo(const std::string &texto) {
 // The program that the cases run: converte_prom.exe, or a test build of it.
 static const char *programa_converte = "converte_prom.exe";
 
+// A call of KERNEL32 to fail once, as "FUNCAO N ERRO": the run then goes through the
+// injector of tests/falhas (injeta_falha.exe, beside the driver), which makes the N-th call
+// of FUNCAO fail with the Windows code ERRO and writes its report to ARQUIVO_FALHA. Empty:
+// the program runs by itself.
+static std::string falha_injetada;
+static const char *const ARQUIVO_FALHA = "converte.falha";
+
 // Starts converte_prom.exe with argumentos (UTF-16, so that any name can be given) and the
 // three standard handles given, which it inherits. descritores, when given, is the C
 // runtime's own record of inherited descriptors, which the start-up record carries.
@@ -42,6 +49,11 @@ static PROCESS_INFORMATION inicia_converte(const std::wstring &argumentos, HANDL
                                            std::vector<BYTE> *descritores = NULL, DWORD criacao = 0) {
   std::wstring exe = largo(pasta_programas()) + L"\\" + largo(programa_converte);
   std::wstring linha = L"converte_prom.exe " + argumentos;
+  if (!falha_injetada.empty()) {
+    linha = L"injeta_falha.exe " + largo(ARQUIVO_FALHA) + L" " + largo(falha_injetada) + L" \"" + exe +
+            L"\" " + argumentos;
+    exe = largo(pasta_programas()) + L"\\injeta_falha.exe";
+  }
   std::vector<wchar_t> cmd(linha.begin(), linha.end());
   cmd.push_back(0);
   STARTUPINFOW si;
@@ -98,6 +110,16 @@ static DWORD converte_largo(const std::wstring &argumentos, const char *entrada 
   CloseHandle(err);
   if (!le_arquivo(ARQUIVO_ERROS, &erros)) FALHA("não li %s", ARQUIVO_ERROS);
   DeleteFileA(ARQUIVO_ERROS);
+  if (!falha_injetada.empty()) {
+    // The injector's report: a run it could not make (exit code 125) is no run of the tool.
+    std::string relatorio;
+    le_arquivo(ARQUIVO_FALHA, &relatorio);
+    DeleteFileA(ARQUIVO_FALHA);
+    if (codigo == 125 || relatorio.find("iniciada") == std::string::npos ||
+        relatorio.find("\nerro ") != std::string::npos)
+      FALHA("o injetor não rodou converte_prom.exe com %s (código %lu): %s", falha_injetada.c_str(),
+            (unsigned long)codigo, relatorio.c_str());
+  }
   anota("converte_prom.exe %s -> %lu %s", legivel_largo(argumentos).c_str(), (unsigned long)codigo,
         erros.c_str());
   return codigo;
@@ -122,7 +144,7 @@ static std::vector<std::string> nomes(void) {
   if (busca == INVALID_HANDLE_VALUE) return r;
   do {
     std::string n = d.cFileName;
-    if (n != "." && n != ".." && n != ARQUIVO_ERROS) r.push_back(n);
+    if (n != "." && n != ".." && n != ARQUIVO_ERROS && n != ARQUIVO_FALHA) r.push_back(n);
   } while (FindNextFileA(busca, &d));
   FindClose(busca);
   std::sort(r.begin(), r.end());
@@ -1247,20 +1269,21 @@ CASO(converte_causas_por_extenso) {
   VERIFICA_IGUAL(junta(nomes()), "a.hex ");
 }
 
-// A call that fails is "cannot tell", never "another file": converte_prom_falhas.exe makes
-// the N-th call of GetFileType, then of GetFinalPathNameByHandleW, fail once, for every N
-// that a run reaches. With the input itself as SAÍDA nothing is ever written; an existing
-// longer SAÍDA is left as it was or replaced whole, never written in place; a link given as
-// SAÍDA stays a link, and a failed look at where it leads refuses with its cause.
+// A call that fails is "cannot tell", never "another file": the injector of tests/falhas
+// makes the N-th call of GetFileType, then of GetFinalPathNameByHandleW, fail once, for
+// every N that a run reaches. With the input itself as SAÍDA nothing is ever written; an
+// existing longer SAÍDA is left as it was or replaced whole, never written in place; a link
+// given as SAÍDA stays a link, and a failed look at where it leads refuses with its cause.
+// And a device that takes no file's bytes (ERROR_BAD_DEV_TYPE, as a printer port gives) is
+// named so.
 CASO(converte_chamada_que_falha) {
-  programa_converte = "converte_prom_falhas.exe";
   escreve_arquivo("a.hex", "414243");
   executa_unix("cd '" + pasta_unix() + "' && ln -s alvo.bin l.bin");
   const std::string longo = "antigo e mais longo";
   const std::string mesmo = preenche(CP_MESMO_ARQUIVO, "\"a.hex\"") + "\r\n";
   int incertas = 0;
   for (int n = 1; n <= 16; n++) {
-    SetEnvironmentVariableA("CONVERTE_PROM_FALHA", ("GetFileType " + std::to_string(n) + " 6").c_str());
+    falha_injetada = "GetFileType " + std::to_string(n) + " 6";
     VERIFICA(converte("a.hex a.hex") != 0);
     VERIFICA_IGUAL(bytes_de("a.hex"), "414243");
     if (erros != mesmo) incertas++;
@@ -1277,8 +1300,7 @@ CASO(converte_chamada_que_falha) {
   const std::string recusa = preenche(CP_NAO_SUBSTITUI, "\"l.bin\"", "o acesso foi negado") + "\r\n";
   int recusadas = 0;
   for (int n = 1; n <= 6; n++) {
-    SetEnvironmentVariableA("CONVERTE_PROM_FALHA",
-                            ("GetFinalPathNameByHandleW " + std::to_string(n) + " 5").c_str());
+    falha_injetada = "GetFinalPathNameByHandleW " + std::to_string(n) + " 5";
     escreve_arquivo("alvo.bin", "antigo");
     if (converte("a.hex l.bin") == 0) {
       VERIFICA_IGUAL(bytes_de("alvo.bin"), "ABC");
@@ -1289,7 +1311,16 @@ CASO(converte_chamada_que_falha) {
     }
     VERIFICA(unix_diz("test -L", "l.bin"));
   }
-  SetEnvironmentVariableA("CONVERTE_PROM_FALHA", NULL);
   VERIFICA(recusadas > 0);
+  const std::string outro_uso = preenche(CP_NAO_CRIA, "\"LPT1\"", CP_CAUSA_DISPOSITIVO_DE_OUTRO_USO) + "\r\n";
+  bool dispositivo = false;
+  for (int n = 1; n <= 6 && !dispositivo; n++) {
+    falha_injetada = "CreateFileW " + std::to_string(n) + " 66";
+    VERIFICA(converte("a.hex LPT1") != 0);
+    VERIFICA_IGUAL(bytes_de("a.hex"), "414243");
+    dispositivo = erros == outro_uso;
+  }
+  falha_injetada.clear();
+  VERIFICA(dispositivo);
   VERIFICA_IGUAL(junta(nomes()), "a.hex alvo.bin l.bin longo.bin ");
 }

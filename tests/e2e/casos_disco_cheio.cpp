@@ -144,6 +144,43 @@ ROTEIRO(disco_cheio_sem_espaco_dentro) {
   encerra(p);
 }
 
+// The same two on a disk where no file can be removed either (carrega_fpga_sem_apagar.exe):
+// the box says that the incomplete lista.bin (an earlier one, emptied) or the empty one that
+// the send made stays and must be deleted before the loader is used, and the loader is not
+// started. The walk inside the namespace sends a.hex once (envio_sem_apagar_dentro).
+static void envio_sem_apagar_no_disco_cheio(const char *roteiro, const std::string &prom, bool sem_espaco) {
+  VERIFICA(CreateDirectoryA("para_cheio", NULL));
+  escreve_arquivo("para_cheio\\a.hex", prom);
+  if (!sem_espaco) escreve_arquivo("para_cheio\\lista.bin", "antigo");
+  instala_programa("carregador_teste.exe", "para_cheio\\lanvero.exe");
+  envio_no_disco_cheio(roteiro, "a.hex\nenche\nlanvero.exe\nlista.bin\n", sem_espaco);
+}
+
+static void envio_sem_apagar_dentro(const std::string &texto) {
+  programa p = inicia("carrega_fpga_sem_apagar.exe");
+  seleciona(p, "a.hex");
+  pressiona(p.dialogo, ID_ENVIAR);
+  confere_erro(p, texto);
+  verifica_inicios(p, 0);
+  VERIFICA(existe("lista.bin"));
+  encerra(p);
+}
+
+CASO(disco_cheio_no_meio_sem_apagar_envio) {
+  envio_sem_apagar_no_disco_cheio("disco_cheio_no_meio_sem_apagar_dentro", std::string(400000, '7'), false);
+}
+CASO(disco_cheio_sem_espaco_sem_apagar_envio) {
+  envio_sem_apagar_no_disco_cheio("disco_cheio_sem_espaco_sem_apagar_dentro", "0aFf", true);
+}
+
+// Run by the two cases above in the namespace, in the tmpfs: no tests of their own.
+ROTEIRO(disco_cheio_no_meio_sem_apagar_dentro) {
+  envio_sem_apagar_dentro(com_nome(ERRO_DE_GRAVACAO_SEM_APAGAR, CAUSA_DISCO_CHEIO));
+}
+ROTEIRO(disco_cheio_sem_espaco_sem_apagar_dentro) {
+  envio_sem_apagar_dentro(com_nome(NAO_CRIA_SEM_APAGAR, CAUSA_DISCO_CHEIO));
+}
+
 // Two files on two Unix file systems, each the first file of a fresh tmpfs and so of the
 // same inode, which Wine shows under Z: with one volume serial: the same serial and index,
 // but two final paths and one name each, is no proof of one file (a bind mount would look

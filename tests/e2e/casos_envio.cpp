@@ -254,6 +254,23 @@ CASO(envio_erro_de_leitura) {
   encerra(p);
 }
 
+// A send that cannot remove the incomplete lista.bin (carrega_fpga_sem_apagar.exe, a disk
+// where DeleteFileW fails) after a read that fails: the box says so and asks for it to be
+// deleted before the loader is used, and the loader is not started.
+CASO(envio_sem_apagar) {
+  escreve_arquivo("a.hex", "3A");
+  instala_carregador();
+  programa p = inicia("carrega_fpga_sem_apagar.exe");
+  executa_unix("ln -sf /proc/self/mem '" + pasta_unix() + "/a.hex'");
+  seleciona(p, "a.hex");
+  pressiona(p.dialogo, ID_ENVIAR);
+  confere_erro(p, com_nome(ERRO_DE_LEITURA_SEM_APAGAR, "a.hex", CAUSA_ERRO_21));
+  VERIFICA_IGUAL(conteudo("lista.bin"), "");
+  verifica_inicios(p, 0);
+  verifica_inicios(p, 0);
+  encerra(p);
+}
+
 // --- the loader's lookup ------------------------------------------------------------------
 // lanvero.exe is taken from the working directory alone, never found by a search. With none
 // there, or one that is no program, the send writes lista.bin whole, says the loader could

@@ -185,3 +185,17 @@ CASO(mesmo_arquivo_caminho_incerto) {
   verifica_inicios(p, 0);
   encerra(p);
 }
+
+// The same where no file can be removed either (carrega_fpga_caminho_incerto_sem_apagar.exe):
+// the lista.bin that the send made stays, empty, and the box asks for it to be deleted.
+CASO(mesmo_arquivo_caminho_incerto_sem_apagar) {
+  escreve_arquivo("a.hex", "0aFf");
+  instala_carregador();
+  programa p = inicia("carrega_fpga_caminho_incerto_sem_apagar.exe");
+  seleciona(p, "a.hex");
+  pressiona(p.dialogo, ID_ENVIAR);
+  confere_erro(p, com_nome(LISTA_INCERTA, CAUSA_ERRO_1) + " " + SOBROU_VAZIO);
+  VERIFICA_IGUAL(conteudo("lista.bin"), "");
+  verifica_inicios(p, 0);
+  encerra(p);
+}

@@ -32,3 +32,11 @@ CASO(versao_do_windows) {
   VERIFICA_IGUAL((long long)v.dwBuildNumber, 2600LL);
 #endif
 }
+
+// The driver's own skip, seen through to CTest's count: this walk always skips, and
+// autoteste_pula.sh, which runs it as the row e2e_ARQ_autoteste_pula, wants exit code 77 and
+// the line "PULADO: ..." and then skips itself. Were PULA to end the driver with 0, every
+// case that skips would pass unseen, and this row would fail.
+ROTEIRO(autoteste_pula) {
+  PULA("autoteste: este caso sempre pula, para mostrar que um caso pulado conta como pulado");
+}

@@ -16,10 +16,20 @@ typedef void (*funcao_caso)(void);
 struct registro_caso {
   registro_caso(const char *nome, funcao_caso funcao);
 };
-// CASO(nome) { ... } must start a line: the CMake registration greps for it.
-#define CASO(nome)                                          \
-  static void caso_##nome(void);                            \
-  static registro_caso registro_##nome(#nome, caso_##nome); \
+// A case's name is its test's name: lower-case letters, digits and "_", as the CMake
+// registration takes them.
+constexpr bool nome_de_caso(const char *nome) {
+  if (!*nome) return false;
+  for (; *nome; nome++)
+    if (!((*nome >= 'a' && *nome <= 'z') || (*nome >= '0' && *nome <= '9') || *nome == '_')) return false;
+  return true;
+}
+// CASO(nome) { ... } must start a line: the CMake registration greps for it. A name that
+// it would not take is refused here, when the driver is compiled.
+#define CASO(nome)                                                                                       \
+  static_assert(nome_de_caso(#nome), "o nome do caso \"" #nome "\" tem um caractere fora de [a-z0-9_]"); \
+  static void caso_##nome(void);                                                                         \
+  static registro_caso registro_##nome(#nome, caso_##nome);                                              \
   static void caso_##nome(void)
 
 // ROTEIRO(nome) { ... } is run like a case but is no test: a scripted walk through the

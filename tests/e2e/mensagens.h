@@ -1,5 +1,7 @@
 // The program's message texts as the end-to-end cases expect them, byte for byte in
-// Windows-1252 (the driver is compiled with the program's character set), each named once.
+// Windows-1252 (the driver is compiled with the program's character set), each named once
+// and compared by some case with what the program shows (tests/pacote/verifica_comparadas.py),
+// unless a comment line "Unreachable here: REASON" right above it says why none can.
 #ifndef CARREGA_E2E_MENSAGENS_H
 #define CARREGA_E2E_MENSAGENS_H
 
@@ -24,9 +26,9 @@ static const char *const ERRO_DE_LEITURA =
     "Erro de leitura no arquivo de PROM \"%s\": %s. O arquivo lista.bin incompleto foi apagado e "
     "nada foi enviado para a placa. Copie o arquivo de PROM de novo para a pasta de trabalho e clique de "
     "novo em \"Enviar Arquivo para Placa\".";
-// The same two when even the incomplete file could not be deleted. No case shows them: under
-// Wine a file that could be written can always be deleted (the link to /dev/full that once
-// did it is refused as a device now); the guide is checked against them all the same.
+// The same two when even the incomplete file could not be deleted: under Wine a file that
+// could be written can always be deleted, so the cases show them with a build of the program
+// whose DeleteFileW fails (carrega_fpga_sem_apagar.exe).
 static const char *const ERRO_DE_LEITURA_SEM_APAGAR =
     "Erro de leitura no arquivo de PROM \"%s\": %s. Não foi possível apagar o arquivo lista.bin "
     "incompleto; nada foi enviado para a placa. Apague o arquivo lista.bin antes de usar o carregador.";
@@ -90,8 +92,8 @@ static const char *const LISTA_INCERTA =
     "placa. Copie a pasta de trabalho inteira para um disco local e inicie o programa de lá.";
 // A lista.bin that the send made, on a disk with no room even to empty it, is removed again
 // (the cause); the second when it could not be, and the sentence that follows any refusal
-// once lista.bin was open, when the empty file that the send made could not be removed. No
-// case shows these two: under Wine such a file can always be deleted.
+// once lista.bin was open, when the empty file that the send made could not be removed
+// (shown, as the two above, by carrega_fpga_sem_apagar.exe).
 static const char *const NAO_CRIA_APAGADO =
     "Não foi possível criar o arquivo lista.bin: %s. O arquivo lista.bin vazio foi apagado e nada foi "
     "enviado para a placa. Veja esta mensagem no guia LEIAME.txt.";

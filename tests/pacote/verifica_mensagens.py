@@ -34,14 +34,21 @@ ESCAPES = {"n": "\n", "r": "\r", "t": "\t", '"': '"', "\\": "\\", "'": "'"}
 SO_NATIVA = re.compile(r"^\s*//\s*Native build only\b")
 
 
-def nativa(fonte, inicio):
-    """Whether the comment lines right above the definition that starts at inicio mark it."""
+def marca(fonte, inicio, padrao):
+    """The match of padrao on one of the comment lines right above the definition that starts
+    at inicio, or None."""
     linhas = fonte[:inicio].split("\n")[:-1]
     while linhas and linhas[-1].lstrip().startswith("//"):
-        if SO_NATIVA.match(linhas[-1]):
-            return True
+        achada = padrao.match(linhas[-1])
+        if achada:
+            return achada
         linhas.pop()
-    return False
+    return None
+
+
+def nativa(fonte, inicio):
+    """Whether the comment lines right above the definition that starts at inicio mark it."""
+    return marca(fonte, inicio, SO_NATIVA) is not None
 
 
 def le_tabela(caminho):

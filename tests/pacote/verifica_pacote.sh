@@ -5,8 +5,10 @@
 # as verifica_diagramacao.py asks (79 columns, continuation lines and underlines that line
 # up), showing every message of the programs but those that only the Linux tool prints
 # (verifica_mensagens.py, from the tests' own tables of them), and beside the ZIP its
-# SHA-256 (NAME.zip.sha256, as sha256sum writes it).
-#   verifica_pacote.sh carrega_fpga-VERSAO-win64.zip
+# SHA-256 (NAME.zip.sha256, as sha256sum writes it). The ZIP lies in the build folder that
+# made it (./test.sh makes it before CTest runs: cmake --build --target package), and holds
+# that build's very programs and guide, byte for byte.
+#   verifica_pacote.sh PASTA_DO_BUILD/carrega_fpga-VERSAO-win64.zip
 set -uo pipefail
 
 zip=${1:?uso: verifica_pacote.sh ARQUIVO.zip}
@@ -59,6 +61,13 @@ for exe in carrega_fpga.exe converte_prom.exe; do
   m=${m:2:2}${m:0:2}
   [ "$assinatura" = 50450000 ] || falha "$exe sem cabeçalho PE"
   [ "$m" = "$maquina" ] || falha "$exe é da máquina $m, e o pacote pede $maquina"
+done
+
+# What the build folder beside the ZIP made: a ZIP of an earlier build holds other bytes.
+build=$(dirname "$zip")
+for f in carrega_fpga.exe converte_prom.exe gerado/LEIAME.txt; do
+  cmp -s "$dir/$(basename "$f")" "$build/$f" ||
+    falha "$(basename "$f") do pacote não é o $build/$f deste build (faça o pacote de novo: cmake --build --target package)"
 done
 
 # The guide: Windows-1252 (none of the five undefined bytes), accented letters present and

@@ -1,6 +1,6 @@
 // converte_prom's text forms: UTF-16 names to UTF-8 and back exactly (lone surrogates of a
-// Windows name included), invalid UTF-8 refused, and Windows-1252 for a message with "?"
-// where that code page lacks a character.
+// Windows name included), invalid UTF-8 refused, Windows-1252 for a message with "?" where
+// that code page lacks a character, and the core's Windows-1252 phrases in UTF-8.
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -92,6 +92,36 @@ TEST(Codificacao, Utf8Para1252) {
   char curto[4];
   EXPECT_EQ(utf8_para_1252("abcdef", 6, curto, sizeof curto), 3u);
   EXPECT_STREQ(curto, "abc");
+}
+
+// The core's phrases, compiled in Windows-1252, in converte_prom's UTF-8: every byte of the
+// code page back to itself through utf8_para_1252, cut short only between two characters.
+TEST(Codificacao, De1252ParaUtf8) {
+  struct caso {
+    std::string cp1252, utf8;
+  };
+  const caso casos[] = {
+      {"n\xE3o \xE9 uma pasta", "n\xC3\xA3o \xC3\xA9 uma pasta"},
+      {"\x80 \x8C \x93"
+       "a\x94",
+       "\xE2\x82\xAC \xC5\x92 \xE2\x80\x9C"
+       "a\xE2\x80\x9D"},                 // € Œ “ ”
+      {"\x81\x9D", "\xC2\x81\xC2\x9D"},  // undefined in the code page: the control characters
+      {"", ""},
+  };
+  for (const caso &c : casos) {
+    char destino[64];
+    size_t n = de_1252_para_utf8(c.cp1252.c_str(), destino, sizeof destino);
+    EXPECT_EQ(std::string(destino, n), c.utf8) << c.cp1252;
+  }
+  std::string todos;
+  for (int b = 1; b < 256; b++) todos += (char)b;
+  char utf8[4 * 256], volta[256];
+  size_t n = de_1252_para_utf8(todos.c_str(), utf8, sizeof utf8);
+  EXPECT_EQ(std::string(volta, utf8_para_1252(utf8, n, volta, sizeof volta)), todos);
+  char curto[4];
+  EXPECT_EQ(de_1252_para_utf8("\xE3\xE3", curto, sizeof curto), 2u);
+  EXPECT_STREQ(curto, "\xC3\xA3");
 }
 
 // Names as messages show them: each control character, quote, invalid byte and lone

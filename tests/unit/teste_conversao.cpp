@@ -165,11 +165,20 @@ struct caso_fluxos {
   std::string saida;  // what the output file holds once it returns, before any fclose
 };
 
+// A conversion that goes well and still leaves an error code behind, as a call of the
+// runtime that failed and was retried may: the codes are cleared again before the flush.
+static void converte_deixando_codigo(FILE *arq1, FILE *arq2) {
+  converte_arquivo(arq1, arq2);
+  errno = EAGAIN;
+}
+
 TEST(ConverteFluxos, DizQualFluxoFalhou) {
   const std::string grande(4 << 20, '7');
   const caso_fluxos casos[] = {
       {"para bytes", converte_arquivo, "3A5b", false, CONVERSAO_FEITA, 0, "\x3A\x5B"},
       {"para hexadecimal", converte_para_hex, "\x3A\xC0", false, CONVERSAO_FEITA, 0, "3AC0"},
+      {"um código deixado pela conversão", converte_deixando_codigo, "3A5b", false, CONVERSAO_FEITA, 0,
+       "\x3A\x5B"},
       {"leitura de uma pasta", converte_arquivo, "", false, CONVERSAO_FALHOU_LEITURA, EISDIR, ""},
       {"disco cheio na conversão", converte_arquivo, grande, true, CONVERSAO_FALHOU_GRAVACAO, ENOSPC, ""},
       {"disco cheio só no fim", converte_para_hex, "\x01", true, CONVERSAO_FALHOU_GRAVACAO, ENOSPC, ""},

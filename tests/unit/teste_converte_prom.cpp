@@ -292,7 +292,26 @@ class ConverteProm : public ::testing::Test {
     fechadas.push_back(nome);
     return true;
   }
+
+  // Runs the tool as executa does, under strace, with the nth call of one of the system
+  // calls chamadas failing with erro (strace's fault injection: the call is not made); n
+  // counts each call by itself, start-up included. Under the sanitizers, LeakSanitizer,
+  // which cannot work under ptrace, stays out.
+  int executa_falhando(const std::string &chamadas, int n, const char *erro, const std::string &argumentos) {
+    return linha_de_comando(
+        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o /dev/null "
+        "-e inject=" +
+        chamadas + ":error=" + erro + ":when=" + std::to_string(n) + " -- \"$CP\" " + argumentos +
+        " >.saida 2>.erros");
+  }
 };
+
+// Whether strace can run a program here: it needs ptrace, which a container may deny.
+static bool strace_aqui(std::string *motivo) {
+  if (system("strace -qq -o /dev/null true >/dev/null 2>&1") == 0) return true;
+  *motivo = "sem o strace, ou sem ptrace nesta máquina";
+  return false;
+}
 
 // Bytes as hexadecimal digits, for messages that compare binary records.
 static std::string hexadecimal_de(const std::string &bytes) {
@@ -912,6 +931,101 @@ TEST_F(ConverteProm, SaidaImutavelNaoSeSubstitui) {
   }
   recusada("imutavel.bin", true, preenche(CP_NAO_SUBSTITUI, "\"imutavel.bin\"", "o acesso foi negado"), 0,
            nomes());
+}
+
+// The same in the working folder itself, for an output named without a folder: the cause
+// names the working folder rather than a folder that was never written.
+TEST_F(ConverteProm, SaidaNaPastaDeTrabalhoFechada) {
+  const uid_t usuario = geteuid() == 0 ? OUTRO_USUARIO : 0;
+  const uid_t dono = geteuid() == 0 ? OUTRO_USUARIO : geteuid();
+  escreve("a.hex", "3A5B");
+  escreve("velho.bin", "antigo");
+  // What the tool prints goes to files that exist before the folder is closed.
+  escreve(".saida", "");
+  escreve(".erros", "");
+  for (const char *nome : {".", "velho.bin", ".saida", ".erros"})
+    ASSERT_EQ(chown(caminho(nome).c_str(), dono, dono), 0) << nome;
+  const std::vector<std::string> antes = nomes();
+  ASSERT_TRUE(fecha_pasta("."));
+  recusada("velho.bin", true, preenche(CP_NAO_SUBSTITUI, "\"velho.bin\"", CP_CAUSA_PASTA_DE_TRABALHO_FECHADA),
+           usuario, antes);
+}
+
+// What only a failing system brings, each call made to fail by strace at each of its
+// occurrences until the message shows: the fsync of the folder once the new file is in
+// place, which the system did not confirm (the output is the new one; exit code 1), and the
+// look at the new file's ACL, which keeps the old output. Every run leaves the input as it
+// was and no file beside it.
+TEST_F(ConverteProm, ChamadasQueFalham) {
+  std::string motivo;
+  if (!strace_aqui(&motivo)) GTEST_SKIP() << motivo;
+  escreve("a.hex", "3A5B");
+  struct caso {
+    const char *chamada;
+    std::string mensagem, saida;
+  };
+  const caso casos[] = {
+      {"fsync", preenche(CP_NAO_DURAVEL, "\"s.bin\"", "erro 5 do sistema"), "\x3A\x5B"},
+      {"fgetxattr",
+       preenche(CP_NAO_SUBSTITUI, "\"s.bin\"", preenche(CP_CAUSA_ACL, "erro 5 do sistema").c_str()),
+       "antigo"},
+  };
+  for (const caso &c : casos) {
+    bool vista = false;
+    for (int n = 1; n <= 6 && !vista; n++) {
+      const std::string contexto = std::string(c.chamada) + " " + std::to_string(n);
+      escreve("s.bin", "antigo");
+      int codigo = executa_falhando(c.chamada, n, "EIO", "a.hex s.bin");
+      std::string entrada, saida;
+      ASSERT_TRUE(le("a.hex", &entrada) && le("s.bin", &saida)) << contexto;
+      EXPECT_EQ(entrada, "3A5B") << contexto;
+      EXPECT_EQ(nomes(), (std::vector<std::string>{"a.hex", "s.bin"})) << contexto;
+      if (erros != c.mensagem + "\n") continue;
+      vista = true;
+      EXPECT_EQ(codigo, 1) << contexto;
+      EXPECT_EQ(saida, c.saida) << contexto;
+    }
+    EXPECT_TRUE(vista) << c.chamada << ": " << c.mensagem;
+  }
+}
+
+// A standard stream whose identity cannot be read (each fstat of the tool failing in turn)
+// may be the input's own file: standard output as the output is refused, with the message of
+// each way it was reached, and the input is never touched.
+TEST_F(ConverteProm, IdentidadeQueNaoSeLe) {
+  std::string motivo;
+  if (!strace_aqui(&motivo)) GTEST_SKIP() << motivo;
+  escreve("a.hex", "3A5B");
+  const std::string esperadas[] = {
+      preenche(CP_SAIDA_PADRAO_INCERTA, "\"a.hex\"") + "\n",
+      preenche(CP_INCERTO_REDIRECIONAMENTO, "\"a.hex\"", CP_NOME_SAIDA_PADRAO) + "\n",
+  };
+  std::vector<std::string> vistas;
+  for (int n = 1; n <= 30; n++) {
+    executa_falhando("fstat,newfstatat,statx", n, "EIO", "a.hex -");
+    std::string entrada;
+    ASSERT_TRUE(le("a.hex", &entrada));
+    EXPECT_EQ(entrada, "3A5B") << n;
+    vistas.push_back(erros);
+  }
+  for (const std::string &m : esperadas)
+    EXPECT_NE(std::find(vistas.begin(), vistas.end(), m), vistas.end()) << m;
+}
+
+// --verifica holds its lines until every input has been compared with the standard streams,
+// and takes their room before it reads: where the system cannot give it (100000 names in an
+// address space of 24 MB), nothing is read and only the message is printed.
+TEST_F(ConverteProm, VerificaSemMemoria) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "sob o AddressSanitizer nenhum programa começa com 24 MB de endereços";
+#endif
+  EXPECT_EQ(linha_de_comando("ulimit -v 24576 && \"$CP\" --verifica $(seq 100000) >rel.txt 2>.erros"), 1);
+  // Only the start of a long answer (a line for each name) is worth showing.
+  EXPECT_EQ(erros.size() < 1000 ? erros : erros.substr(0, 1000) + "...",
+            preenche(CP_VERIFICA_SEM_MEMORIA, 100000) + "\n");
+  std::string relatorio;
+  ASSERT_TRUE(le("rel.txt", &relatorio));
+  EXPECT_EQ(relatorio, "");
 }
 
 // A standard stream closed at the start is an error by whatever name reaches it: "-", or a

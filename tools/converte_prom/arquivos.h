@@ -1,7 +1,7 @@
 // What converte_prom needs of the system and only a platform can do: tell two open files
 // apart, write a message in the form the stream takes, open the input, open the output
 // (checked on what was opened) and put a temporary file in its place or remove it, and say
-// why a call failed. One half for POSIX (arquivos_posix.cpp) and one for Win32
+// why a call failed. One half for Linux (arquivos_linux.cpp) and one for Win32
 // (arquivos_win32.cpp), chosen by CMake; each holds the entry point, which calls the
 // command (converte_prom.cpp). Names are UTF-8 here: on Windows they come from the UTF-16
 // command line and go back to UTF-16 exactly, so that each one names exactly its file.

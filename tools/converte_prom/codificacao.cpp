@@ -1,6 +1,8 @@
 // UTF-8, UTF-16 and Windows-1252 for converte_prom's names and messages.
 #include "tools/converte_prom/codificacao.h"
 
+#include "download/causas.h"
+
 // Windows-1252's bytes 0x80 to 0x9F; 0 where the code page has no character (Windows maps
 // those five bytes to the control characters of the same number).
 static const uint16_t ALTOS_1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -113,6 +115,26 @@ size_t utf8_para_1252(const char *texto, size_t n, char *destino, size_t tamanho
   for (size_t i = 0; i < n && feito + 1 < tamanho;) destino[feito++] = em_1252(proximo(bytes, n, &i));
   destino[feito] = 0;
   return feito;
+}
+
+size_t de_1252_para_utf8(const char *texto, char *destino, size_t tamanho) {
+  if (tamanho == 0) return 0;
+  size_t feito = 0;
+  for (const unsigned char *c = (const unsigned char *)texto; *c; c++) {
+    uint16_t unidade = *c >= 0x80 && *c < 0xA0 && ALTOS_1252[*c - 0x80] ? ALTOS_1252[*c - 0x80] : *c;
+    char forma[4];
+    long k = utf16_para_utf8(&unidade, 1, forma, sizeof forma);
+    if (k < 0 || feito + (size_t)k >= tamanho) break;
+    for (long j = 0; j < k; j++) destino[feito++] = forma[j];
+  }
+  destino[feito] = 0;
+  return feito;
+}
+
+// converte_prom holds its text in UTF-8: the core's phrases are converted as they are written.
+const char *na_forma_do_programa(const char *frase, char *espaco, size_t tamanho) {
+  de_1252_para_utf8(frase, espaco, tamanho);
+  return espaco;
 }
 
 size_t escapa_nome(const char *nome, bool barra, char *destino, size_t tamanho) {

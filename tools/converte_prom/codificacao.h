@@ -24,6 +24,13 @@ long utf8_para_utf16(const char *texto, size_t n, uint16_t *destino, size_t tama
 // cut short where it does not fit.
 size_t utf8_para_1252(const char *texto, size_t n, char *destino, size_t tamanho);
 
+// The inverse, for the phrases of the core (download/causas.h), which are compiled in
+// Windows-1252: the UTF-8 form of the NUL-terminated texto, into destino (tamanho bytes, NUL
+// included), cut short between two characters where it does not fit. A byte that the code
+// page leaves undefined becomes the control character of the same number, as Windows reads
+// it. The length written.
+size_t de_1252_para_utf8(const char *texto, char *destino, size_t tamanho);
+
 // A name as messages show it, so that one line stays one line and no byte of a name drives
 // a terminal: LF, CR and tab as \n, \r and \t; every other control character (below 0x20,
 // 0x7F, U+0080 to U+009F), every byte that is not part of a UTF-8 character and a lone

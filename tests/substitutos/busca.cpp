@@ -1,5 +1,7 @@
-// The directory search over opendir/readdir, for the native builds. Names beginning
-// with '.' count as hidden; only regular files (after following links) are returned.
+// A stand-in for the native tests and benchmarks, never part of a program: the directory
+// search of shell/busca.h over opendir/readdir (the program's is shell/busca_win32.cpp).
+// Names beginning with '.' count as hidden; only regular files (after following links) are
+// returned.
 #include <dirent.h>
 #include <string.h>
 #include <sys/stat.h>

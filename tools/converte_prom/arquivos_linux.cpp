@@ -1,4 +1,4 @@
-// converte_prom's files on POSIX systems, and its entry point (main), which stands in for a
+// converte_prom's Linux half (memfd, renameat2, /proc), and its entry point (main), which stands in for a
 // closed standard stream: descriptors, fstat and rename. The output is opened once, without
 // truncation, and what was opened is what gets checked; a regular file is then replaced
 // through a temporary file beside the file its links end at, which a signal removes first.

@@ -1,5 +1,7 @@
-// Case twins natively: every entry of the working directory, letters compared without regard
-// to case in ASCII, as busca_posix.cpp compares the extension.
+// A stand-in for the native tests and benchmarks, never part of a program: the case twins of
+// shell/gemeos.h (the program's are shell/gemeos_win32.cpp), every entry of the working
+// directory, letters compared without regard to case in ASCII, as busca.cpp beside it
+// compares the extension.
 #include <dirent.h>
 #include <errno.h>
 #include <string.h>
