@@ -68,8 +68,10 @@ static PROCESS_INFORMATION inicia_converte(const std::wstring &argumentos, HANDL
     si.lpReserved2 = descritores->data();
   }
   PROCESS_INFORMATION pi;
-  if (!CreateProcessW(exe.c_str(), cmd.data(), NULL, NULL, TRUE, criacao, NULL, NULL, &si, &pi))
-    FALHA("não consegui iniciar converte_prom.exe (erro %lu)", (unsigned long)GetLastError());
+  int tentativas = 0;
+  while (!CreateProcessW(exe.c_str(), cmd.data(), NULL, NULL, TRUE, criacao, NULL, NULL, &si, &pi))
+    if (!tenta_iniciar_de_novo(&tentativas))
+      FALHA("não consegui iniciar converte_prom.exe (erro %lu)", (unsigned long)GetLastError());
   return pi;
 }
 

@@ -198,6 +198,17 @@ HWND espera_caixa_de_outro(DWORD pid, int ms) {
 
 bool habilitada(HWND janela) { return IsWindowEnabled(janela) != 0; }
 
+bool tenta_iniciar_de_novo(int *tentativas) {
+  DWORD erro = GetLastError();
+  if (erro != ERROR_INTERNAL_ERROR || ++*tentativas > 3) {
+    SetLastError(erro);
+    return false;
+  }
+  anota("o Wine não iniciou o processo (erro %lu); tento de novo", (unsigned long)erro);
+  Sleep(200);
+  return true;
+}
+
 // --- the program -------------------------------------------------------------------------
 static HWND dialogo_de(DWORD pid) {
   for (HWND j : janelas_do_processo(pid))
@@ -217,8 +228,11 @@ static programa lanca(const std::string &caminho, const char *ambiente) {
   p.dialogo = NULL;
   std::vector<char> cmd(linha.begin(), linha.end());
   cmd.push_back(0);
-  if (!CreateProcessA(caminho.c_str(), cmd.data(), NULL, NULL, FALSE, 0, (void *)ambiente, NULL, &si, &p.pi))
-    FALHA("não consegui iniciar %s (erro %lu)", caminho.c_str(), (unsigned long)GetLastError());
+  int tentativas = 0;
+  while (
+      !CreateProcessA(caminho.c_str(), cmd.data(), NULL, NULL, FALSE, 0, (void *)ambiente, NULL, &si, &p.pi))
+    if (!tenta_iniciar_de_novo(&tentativas))
+      FALHA("não consegui iniciar %s (erro %lu)", caminho.c_str(), (unsigned long)GetLastError());
   iniciados.push_back(p.pi);
   return p;
 }
@@ -603,8 +617,10 @@ void executa_unix(const std::string &comando, int segundos) {
   PROCESS_INFORMATION pi;
   std::vector<char> cmd(linha.begin(), linha.end());
   cmd.push_back(0);
-  if (!CreateProcessA(NULL, cmd.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
-    FALHA("não consegui executar %s (erro %lu)", comando.c_str(), (unsigned long)GetLastError());
+  int tentativas = 0;
+  while (!CreateProcessA(NULL, cmd.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
+    if (!tenta_iniciar_de_novo(&tentativas))
+      FALHA("não consegui executar %s (erro %lu)", comando.c_str(), (unsigned long)GetLastError());
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   for (int t = 0; t < 20 * segundos && !existe(marca); t++) Sleep(50);

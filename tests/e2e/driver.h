@@ -64,6 +64,12 @@ void verifica_igual(const char *arquivo, int linha, const char *ta, const char *
 // Prints a line of progress (kept in the test's output).
 void anota(const char *formato, ...);
 
+// Wine under load now and then fails to start a process with ERROR_INTERNAL_ERROR (1359),
+// which says nothing of the program started: after a failed CreateProcess, true (once it has
+// waited a moment) when the start is worth trying again, three times at most; false, with the
+// call's own error code kept, otherwise.
+bool tenta_iniciar_de_novo(int *tentativas);
+
 // --- files of the working directory ----------------------------------------------------
 void escreve_arquivo(const std::string &nome, const std::string &bytes);
 // The same with a UTF-16 name (CreateFileW), for names that Windows-1252 cannot spell.
