@@ -762,9 +762,7 @@ TEST_F(ConverteProm, SaidaPorLigacao) {
     std::string aponta = *c.aponta ? c.aponta : caminho(c.alvo);
     ASSERT_EQ(symlink(aponta.c_str(), caminho(c.ligacao).c_str()), 0) << c.ligacao;
     const char byte = (char)(0x41 + i++);  // another content each time
-    char texto[3];
-    snprintf(texto, sizeof texto, "%02X", (unsigned)byte);
-    escreve("a.hex", texto);
+    escreve("a.hex", em_hexadecimal(std::string(1, byte), MAIUSCULAS));
     ASSERT_EQ(executa(std::string("a.hex ") + c.ligacao), 0) << c.ligacao << ": " << erros;
     EXPECT_EQ(ligacao(c.ligacao), aponta) << c.ligacao;
     std::string bytes;
