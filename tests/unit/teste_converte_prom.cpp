@@ -542,12 +542,9 @@ TEST_F(ConverteProm, DiscoCheio) {
 TEST_F(ConverteProm, FifoNoLugar) {
   escreve("a.hex", "414243");
   ASSERT_EQ(mkfifo(caminho("saida.fifo").c_str(), 0644), 0);
-  std::string linha = "cd '" + pasta +
-                      "' && { timeout 20 cat saida.fifo >recebido & '" CONVERTE_PROM
-                      "' a.hex saida.fifo; r=$?; wait; exit $r; }";
-  int r = system(linha.c_str());
-  ASSERT_TRUE(WIFEXITED(r));
-  EXPECT_EQ(WEXITSTATUS(r), 0);
+  ASSERT_EQ(linha_de_comando(
+                "{ timeout 20 cat saida.fifo >recebido & \"$CP\" a.hex saida.fifo; r=$?; wait; exit $r; }"),
+            0);
   std::string recebido;
   ASSERT_TRUE(le("recebido", &recebido));
   EXPECT_EQ(recebido, "ABC");

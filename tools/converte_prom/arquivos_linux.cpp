@@ -355,8 +355,9 @@ desfecho abre_para_gravar(const char *nome, FILE *entrada, aberta *a, porque *p)
     a->redirecionada = magico;
     return FEITO;
   }
-  // A device, a FIFO, a socket, or a file reached through a link of /proc: written in place
-  // through the descriptor just checked.
+  // The descriptor just checked is kept: a device, a FIFO, a socket, or a file reached
+  // through a link of /proc is written in place through it; any other regular file is
+  // replaced (prepara_substituicao).
   aberto = descritor;
   a->nolugar = !S_ISREG(checado.st_mode) || magico;
   return FEITO;

@@ -797,8 +797,8 @@ desfecho abre_para_gravar(const char *nome, FILE *entrada, aberta *a, porque *p)
         "é um pipe, não um arquivo (para mandar os bytes a outro programa, use \"-\" como SAÍDA e um |)");
     return SAIDA_INTOCAVEL;
   }
-  // NUL, a console, and under Wine a link to a Unix device: written in place, through the
-  // handle just checked.
+  // The handle just checked is kept: NUL, a console, and under Wine a link to a Unix device
+  // are written in place through it; a disk file is replaced (prepara_substituicao).
   aberto = h;
   abertaid = id;
   a->nolugar = id.tipo != ARQUIVO;
