@@ -25,9 +25,31 @@ fi
 #   3  and the Windows the build is for (HKCU\Software\Wine, Version): winxp (5.1, build
 #      2600) for the 32-bit prefix, the lab's ISA PCs; win10 for the 64-bit one. A new
 #      prefix of this Wine would report Windows 7
+#   4  and its copies of Wine's own DLLs are links to the Wine package's files (liga_dlls)
 # A prefix with a DPI of its own is marked with it too ("3 dpi120").
-VERSAO_PREFIXO="3${dpi_wine:+ dpi$dpi_wine}"
+VERSAO_PREFIXO="4${dpi_wine:+ dpi$dpi_wine}"
 FONTE_SISTEMA=/usr/share/wine/fonts/vgasys.fon
+
+# liga_dlls PASTA ORIGEM...: each file under PASTA that is byte for byte the file of the
+# same name in the first ORIGEM folder that has one becomes a link to that file. wineboot
+# copies every DLL of Wine into the prefix, 1.3 GB for a 64-bit one; a test run keeps
+# about ten prefixes (both builds, three DPIs, the fault runs, the demo), too many for a
+# small disk. Wine loads a linked DLL as it loads the copy; a file that differs stays.
+liga_dlls() {
+  local pasta=$1 f nome o
+  shift
+  [ -d "$pasta" ] || return 0
+  find "$pasta" -type f -print0 | while IFS= read -r -d '' f; do
+    nome=${f##*/}
+    for o in "$@"; do
+      [ -f "$o/$nome" ] || continue
+      if cmp -s "$f" "$o/$nome"; then ln -sf "$o/$nome" "$f" || return 1; fi
+      break
+    done
+  done
+}
+DLLS_64=(/usr/lib/x86_64-linux-gnu/wine/x86_64-windows /usr/lib/wine/x86_64-windows)
+DLLS_32=(/usr/lib/i386-linux-gnu/wine/i386-windows /usr/lib/wine/i386-windows)
 
 # prepara_prefixo [gerenciado]: "gerenciado" leaves the windows to the desktop's window
 # manager, for a person at a real display.
@@ -56,5 +78,11 @@ prepara_prefixo() {
   # That one file only: the rest of fonts-wine would also change "MS Shell Dlg", the face
   # of the message boxes.
   cp "$FONTE_SISTEMA" "$WINEPREFIX/drive_c/windows/Fonts/"
+  local janelas="$WINEPREFIX/drive_c/windows"
+  if [ "$arq_wine" = 64 ]; then
+    liga_dlls "$janelas/system32" "${DLLS_64[@]}" && liga_dlls "$janelas/syswow64" "${DLLS_32[@]}"
+  else
+    liga_dlls "$janelas/system32" "${DLLS_32[@]}"
+  fi || { echo "não consegui ligar as DLLs do prefixo às do Wine" >&2; return 1; }
   echo "$VERSAO_PREFIXO" >"$WINEPREFIX/.versao"
 }
