@@ -17,8 +17,7 @@ size_t tamanho_da_pasta_larga(const wchar_t *nome) {
   return tamanho;
 }
 
-// The folder part of nome, its last separator included, or "." for none.
-static bool pasta_larga(const wchar_t *nome, wchar_t *pasta, size_t tamanhopasta) {
+bool pasta_de_larga(const wchar_t *nome, wchar_t *pasta, size_t tamanhopasta) {
   size_t tamanho = tamanho_da_pasta_larga(nome);
   if (tamanho >= tamanhopasta || tamanhopasta < 2) return false;
   if (tamanho == 0) {
@@ -39,7 +38,7 @@ int alvo_de_largo(const wchar_t *nome, bool gravando) {
     return ALVO_ARQUIVO;
   }
   static wchar_t pasta[32768];
-  if (!pasta_larga(nome, pasta, sizeof pasta / sizeof pasta[0])) return ALVO_ARQUIVO;
+  if (!pasta_de_larga(nome, pasta, sizeof pasta / sizeof pasta[0])) return ALVO_ARQUIVO;
   atributos = GetFileAttributesW(pasta);
   if (atributos == INVALID_FILE_ATTRIBUTES) {
     DWORD erro = GetLastError();

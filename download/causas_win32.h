@@ -15,8 +15,10 @@ int alvo_de(const char *nome, bool gravando);
 int alvo_de_largo(const wchar_t *nome, bool gravando);
 
 // The length of a UTF-16 name's folder part, its last separator (causas.h's SEPARADORES)
-// included; 0 for none.
+// included; 0 for none. And that folder part, or "." for none, into pasta (tamanhopasta
+// characters): false when it does not fit. causas.h's tamanho_da_pasta and pasta_de in UTF-16.
 size_t tamanho_da_pasta_larga(const wchar_t *nome);
+bool pasta_de_larga(const wchar_t *nome, wchar_t *pasta, size_t tamanhopasta);
 
 // Writes into causa the cause of a failed call of the C runtime on nome. msvcrt keeps the
 // system's code in _doserrno, whereas errno folds access denied and a sharing violation

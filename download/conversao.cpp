@@ -11,11 +11,11 @@
 // runtime's unlocked forms read and write straight from the stream buffer. On Windows the
 // msvcrt macros do the same (mingw-w64 defines them over _filbuf and _flsbuf).
 #ifdef _WIN32
-#define le_byte(arquivo) _getc_nolock(arquivo)
-#define grava_byte(c, arquivo) _putc_nolock(c, arquivo)
+#define le_do_fluxo(arquivo) _getc_nolock(arquivo)
+#define grava_no_fluxo(c, arquivo) _putc_nolock(c, arquivo)
 #else
-#define le_byte(arquivo) getc_unlocked(arquivo)
-#define grava_byte(c, arquivo) putc_unlocked(c, arquivo)
+#define le_do_fluxo(arquivo) getc_unlocked(arquivo)
+#define grava_no_fluxo(c, arquivo) putc_unlocked(c, arquivo)
 #endif
 
 // Digit value in 8-bit arithmetic, the comparison signed: above "9" it is (c AND 7) + 9, so
@@ -40,17 +40,17 @@ void converte_arquivo(FILE *arq1, FILE *arq2) {
   int c;
 
   for (;;) {
-    if ((c = le_byte(arq1)) == EOF) return;
+    if ((c = le_do_fluxo(arq1)) == EOF) return;
     msn = (signed char)c;
     // A final unpaired character has no pair to spell a byte with: it is dropped.
-    if ((c = le_byte(arq1)) == EOF) return;
+    if ((c = le_do_fluxo(arq1)) == EOF) return;
     lsn = (signed char)c;
     msn = digitos[(unsigned char)msn];
     lsn = digitos[(unsigned char)lsn];
     // 16 * msn keeps only msn's low four bits; lsn is added whole and may carry into the
     // high four; a carry out of the eighth bit is dropped.
     byte = (signed char)(unsigned char)(16u * (unsigned char)msn + (unsigned char)lsn);
-    if (grava_byte((unsigned char)byte, arq2) == EOF) return;
+    if (grava_no_fluxo((unsigned char)byte, arq2) == EOF) return;
   }
 }
 
@@ -60,9 +60,9 @@ static const char digitoshex[] = "0123456789ABCDEF";
 void converte_para_hex(FILE *arq1, FILE *arq2) {
   int c;
 
-  while ((c = le_byte(arq1)) != EOF) {
-    if (grava_byte(digitoshex[(unsigned)c >> 4], arq2) == EOF) return;
-    if (grava_byte(digitoshex[(unsigned)c & 15], arq2) == EOF) return;
+  while ((c = le_do_fluxo(arq1)) != EOF) {
+    if (grava_no_fluxo(digitoshex[(unsigned)c >> 4], arq2) == EOF) return;
+    if (grava_no_fluxo(digitoshex[(unsigned)c & 15], arq2) == EOF) return;
   }
 }
 
@@ -93,7 +93,7 @@ int verifica_formato(FILE *arq, unsigned long long *posicao, int *valor, unsigne
 
   *valor = 0;
   *crc = 0;
-  while ((c = le_byte(arq)) != EOF) {
+  while ((c = le_do_fluxo(arq)) != EOF) {
     if (!e_digito(c)) {
       *posicao = lidos;
       *valor = c;

@@ -226,7 +226,7 @@ static void conta_mesmo_arquivo(HWND janela_dialogo, int qual, unsigned long cod
 // alone, which no sharing mode keeps out. A lista.bin that cannot be opened or asked about
 // here cannot be the PROM file, which just opened and answered; the open for writing then
 // tells what is wrong with it, or creates it.
-static bool mesmo_arquivo(HWND janela_dialogo, HANDLE prom, const BY_HANDLE_FILE_INFORMATION *infoprom) {
+static bool lista_e_a_prom(HWND janela_dialogo, HANDLE prom, const BY_HANDLE_FILE_INFORMATION *infoprom) {
   BY_HANDLE_FILE_INFORMATION lista;
   HANDLE h2 =
       CreateFileW(LISTA_LARGA, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -328,7 +328,7 @@ static FILE *abre_lista(HWND janela_dialogo, HANDLE prom, const BY_HANDLE_FILE_I
     DWORD codigo = GetLastError();
     // The PROM hex file is open here, so a link to it cannot be had without sharing either.
     if (codigo == ERROR_SHARING_VIOLATION) {
-      if (!mesmo_arquivo(janela_dialogo, prom, infoprom))
+      if (!lista_e_a_prom(janela_dialogo, prom, infoprom))
         mostra_erro(janela_dialogo,
                     "Outro programa está com o arquivo lista.bin aberto, talvez o carregador de um envio "
                     "anterior. Nada foi enviado para a placa. Aguarde até que ele termine e clique de novo "
@@ -463,7 +463,7 @@ static bool grava_lista(HWND janela_dialogo) {
     return false;
   }
   HANDLE hprom = (HANDLE)_get_osfhandle(_fileno(arq1));
-  if (mesmo_arquivo(janela_dialogo, hprom, &prom)) {
+  if (lista_e_a_prom(janela_dialogo, hprom, &prom)) {
     fclose(arq1);
     return false;
   }

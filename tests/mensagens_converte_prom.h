@@ -12,15 +12,14 @@
 // In a template, %s stands where the tool puts a name as it quotes it (the name given
 // between quotes, or entrada padrão / saída padrão for a dash), a cause, or the
 // description of a byte; numbers are formatted as the tool formats them. No template ends
-// with a line end: natively a line ends in LF, in a Windows file in CR LF. preenche fills
-// a template.
+// with a line end: natively a line ends in LF, in a Windows file in CR LF. tests/apoio.h's
+// preenche fills a template.
 #ifndef CARREGA_MENSAGENS_CONVERTE_PROM_H
 #define CARREGA_MENSAGENS_CONVERTE_PROM_H
 
-#include <stdarg.h>
-#include <stdio.h>
-
 #include <string>
+
+#include "tests/apoio.h"
 
 // --- wrong arguments: one of these lines, then PARA_VER_COMO_USAR; exit code 2 ----------
 
@@ -208,26 +207,5 @@ static const char *const CP_CAUSA_CAMINHO_INEXATO =
 // Native build only: the ACL's own cause inside the parentheses.
 static const char *const CP_CAUSA_ACL =
     "as permissões (ACL) do arquivo não puderam ser dadas ao arquivo novo (%s)";
-
-// A template filled in as the tool fills it.
-inline std::string preenche(const char *modelo, ...) __attribute__((format(printf, 1, 2)));
-inline std::string preenche(const char *modelo, ...) {
-  va_list argumentos;
-  va_start(argumentos, modelo);
-  va_list copia;
-  va_copy(copia, argumentos);
-  int n = vsnprintf(NULL, 0, modelo, copia);
-  va_end(copia);
-  std::string r(n > 0 ? (size_t)n : 0, '\0');
-  if (n > 0) vsnprintf(&r[0], (size_t)n + 1, modelo, argumentos);
-  va_end(argumentos);
-  return r;
-}
-
-// A name between quotes, as the messages give a name that was given.
-inline std::string entre_aspas(const std::string &nome) {
-  const char aspas = 0x22;
-  return aspas + nome + aspas;
-}
 
 #endif

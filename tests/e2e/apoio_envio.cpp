@@ -11,12 +11,6 @@
 
 void instala_carregador(void) { instala_programa("carregador_teste.exe", "lanvero.exe"); }
 
-std::string conteudo(const std::string &nome) {
-  std::string bytes;
-  if (!le_arquivo(nome, &bytes)) FALHA("não consegui ler %s", nome.c_str());
-  return bytes;
-}
-
 int linha_de(HWND dialogo, const std::string &nome) {
   std::vector<std::string> l = linhas(dialogo);
   for (size_t i = 0; i < l.size(); i++)
@@ -79,16 +73,6 @@ std::vector<std::wstring> nomes_hex_largos_da_pasta(void) {
   return r;
 }
 
-std::string em_hexadecimal(const std::string &bytes) {
-  std::string r;
-  char par[3];
-  for (size_t i = 0; i < bytes.size(); i++) {
-    snprintf(par, sizeof par, i % 2 ? "%02x" : "%02X", (unsigned char)bytes[i]);
-    r += par;
-  }
-  return r;
-}
-
 // All of an error box but its text, then its dismissal.
 static void confere_e_fecha(programa &p, const caixa &c) {
   VERIFICA_IGUAL(c.titulo, "Erro");
@@ -109,15 +93,8 @@ void confere_erro(programa &p, const std::string &texto) {
   confere_e_fecha(p, c);
 }
 
-static std::wstring largo_de_1252(const std::string &texto) {
-  std::vector<wchar_t> largo(texto.size() + 1);
-  int n = MultiByteToWideChar(1252, 0, texto.c_str(), (int)texto.size() + 1, largo.data(), (int)largo.size());
-  if (n <= 0) FALHA("não consegui converter \"%s\" para UTF-16", texto.c_str());
-  return largo.data();
-}
-
 void confere_erro_largo(programa &p, const char *texto, const std::wstring &nome) {
-  std::wstring esperado = largo_de_1252(texto);
+  std::wstring esperado = largo(texto);
   for (size_t onde = esperado.find(L"%s"); onde != std::wstring::npos; onde = esperado.find(L"%s", onde)) {
     esperado.replace(onde, 2, nome);
     onde += nome.size();
@@ -201,7 +178,7 @@ void confere_carregador(int n, const std::string &lista) {
   std::string achada = conteudo("carregador_lista.bin");
   VERIFICA_IGUAL((long long)achada.size(), (long long)lista.size());
   if (lista.size() <= 64)
-    VERIFICA_IGUAL(hexadecimal(achada), hexadecimal(lista));
+    VERIFICA_IGUAL(em_hexadecimal(achada, PARA_LER), em_hexadecimal(lista, PARA_LER));
   else if (achada != lista)
     FALHA("o carregador achou outros bytes em lista.bin");
 }

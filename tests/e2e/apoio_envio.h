@@ -8,8 +8,7 @@
 
 #include "tests/e2e/driver.h"
 
-void instala_carregador(void);                  // the test loader as lanvero.exe in the working directory
-std::string conteudo(const std::string &nome);  // the file's bytes; fails when unreadable
+void instala_carregador(void);  // the test loader as lanvero.exe in the working directory
 int linha_de(HWND dialogo, const std::string &nome);   // the list row showing nome
 void seleciona(programa &p, const std::string &nome);  // clicks that row
 
@@ -26,9 +25,6 @@ void busca_hex(bool (*guarda)(const char *nome, void *dados), void *dados);
 std::vector<std::string> nomes_hex_da_pasta(void);
 // The same through FindFirstFileW: every such name as it is, in UTF-16.
 std::vector<std::wstring> nomes_hex_largos_da_pasta(void);
-
-// The bytes spelled as a PROM hex file, two digits per byte (upper and lower case mixed).
-std::string em_hexadecimal(const std::string &bytes);
 
 // An error box of the program: caption "Erro", exactly texto, one OK and no icon, owned by
 // the dialog, which is disabled while it shows and usable again once it is dismissed.

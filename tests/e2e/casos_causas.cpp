@@ -22,7 +22,7 @@ CASO(causa_arquivo_em_uso) {
   programa p = inicia();
   seleciona(p, "a.hex");
   const arquivo_preso casos[] = {
-      {"a.hex", com_nome(NAO_ABRE, "a.hex", CAUSA_EM_USO), "antigo"},
+      {"a.hex", preenche(NAO_ABRE, "a.hex", CAUSA_EM_USO), "antigo"},
       // Held so, lanvero.exe cannot be opened for writing, as a running loader cannot: the
       // send takes it for one and writes nothing.
       {"lanvero.exe", CARREGADOR_DA_PASTA, "antigo"},
@@ -35,7 +35,7 @@ CASO(causa_arquivo_em_uso) {
     pressiona(p.dialogo, ID_ENVIAR);
     confere_erro(p, c.texto);
     CloseHandle(h);
-    VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), hexadecimal(c.lista_depois));
+    VERIFICA_IGUAL(em_hexadecimal(conteudo("lista.bin"), PARA_LER), em_hexadecimal(c.lista_depois, PARA_LER));
     verifica_inicios(p, 0);
   }
   pressiona(p.dialogo, ID_ENVIAR);

@@ -25,13 +25,6 @@ static const char *const ARQUIVO_ERROS = "converte.erros";
 static SECURITY_ATTRIBUTES herda = {sizeof herda, NULL, TRUE};
 static const DWORD PARTILHA = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
-// Windows-1252 text, the driver's own, in UTF-16.
-static std::wstring largo(const std::string &texto) {
-  std::wstring r(texto.size(), L' ');
-  if (!texto.empty()) MultiByteToWideChar(1252, 0, texto.data(), (int)texto.size(), &r[0], (int)r.size());
-  return r;
-}
-
 // The program that the cases run: converte_prom.exe, or a test build of it.
 static const char *programa_converte = "converte_prom.exe";
 
@@ -42,11 +35,12 @@ static const char *programa_converte = "converte_prom.exe";
 static std::string falha_injetada;
 static const char *const ARQUIVO_FALHA = "converte.falha";
 
-// Starts converte_prom.exe with argumentos (UTF-16, so that any name can be given) and the
-// three standard handles given, which it inherits. descritores, when given, is the C
-// runtime's own record of inherited descriptors, which the start-up record carries.
-static PROCESS_INFORMATION inicia_converte(const std::wstring &argumentos, HANDLE in, HANDLE out, HANDLE err,
-                                           std::vector<BYTE> *descritores = NULL, DWORD criacao = 0) {
+// Runs converte_prom.exe with argumentos (UTF-16, so that any name can be given) and the
+// three standard handles given, which it inherits, and returns its exit code. descritores,
+// when given, is the C runtime's own record of inherited descriptors, which the start-up
+// record carries.
+static DWORD executa_converte(const std::wstring &argumentos, HANDLE in, HANDLE out, HANDLE err,
+                              std::vector<BYTE> *descritores = NULL) {
   std::wstring exe = largo(pasta_programas()) + L"\\" + largo(programa_converte);
   std::wstring linha = L"converte_prom.exe " + argumentos;
   if (!falha_injetada.empty()) {
@@ -69,14 +63,9 @@ static PROCESS_INFORMATION inicia_converte(const std::wstring &argumentos, HANDL
   }
   PROCESS_INFORMATION pi;
   int tentativas = 0;
-  while (!CreateProcessW(exe.c_str(), cmd.data(), NULL, NULL, TRUE, criacao, NULL, NULL, &si, &pi))
+  while (!CreateProcessW(exe.c_str(), cmd.data(), NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi))
     if (!tenta_iniciar_de_novo(&tentativas))
       FALHA("não consegui iniciar converte_prom.exe (erro %lu)", (unsigned long)GetLastError());
-  return pi;
-}
-
-// Waits for the process that inicia_converte started and returns its exit code.
-static DWORD espera_converte(PROCESS_INFORMATION &pi) {
   if (WaitForSingleObject(pi.hProcess, 30000) != WAIT_OBJECT_0) {
     TerminateProcess(pi.hProcess, 1);
     FALHA("converte_prom.exe não terminou em 30 s");
@@ -88,18 +77,12 @@ static DWORD espera_converte(PROCESS_INFORMATION &pi) {
   return codigo;
 }
 
-static DWORD executa_converte(const std::wstring &argumentos, HANDLE in, HANDLE out, HANDLE err,
-                              std::vector<BYTE> *descritores = NULL) {
-  PROCESS_INFORMATION pi = inicia_converte(argumentos, in, out, err, descritores);
-  return espera_converte(pi);
-}
-
 // Runs converte_prom.exe with argumentos and returns its exit code. Its standard input
 // comes from entrada (NULL: NUL); its standard output goes to saida, appended to as ">>"
 // does (criacao OPEN_ALWAYS) or emptied first as ">" does (CREATE_ALWAYS), or to NUL; its
-// standard error is kept in erros.
-static DWORD converte_largo(const std::wstring &argumentos, const char *entrada = NULL,
-                            const char *saida = NULL, DWORD criacao = OPEN_ALWAYS) {
+// standard error is kept in erros. Arguments in Windows-1252 are the driver's own text.
+static DWORD converte(const std::wstring &argumentos, const char *entrada = NULL, const char *saida = NULL,
+                      DWORD criacao = OPEN_ALWAYS) {
   HANDLE in = CreateFileA(entrada ? entrada : "NUL", GENERIC_READ, PARTILHA, &herda, OPEN_EXISTING, 0, NULL);
   HANDLE out = CreateFileA(saida ? saida : "NUL", GENERIC_WRITE, PARTILHA, &herda, criacao, 0, NULL);
   HANDLE err = CreateFileA(ARQUIVO_ERROS, GENERIC_WRITE, PARTILHA, &herda, CREATE_ALWAYS, 0, NULL);
@@ -110,7 +93,7 @@ static DWORD converte_largo(const std::wstring &argumentos, const char *entrada 
   CloseHandle(in);
   CloseHandle(out);
   CloseHandle(err);
-  if (!le_arquivo(ARQUIVO_ERROS, &erros)) FALHA("não li %s", ARQUIVO_ERROS);
+  erros = conteudo(ARQUIVO_ERROS);
   DeleteFileA(ARQUIVO_ERROS);
   if (!falha_injetada.empty()) {
     // The injector's report: a run it could not make (exit code 125) is no run of the tool.
@@ -126,31 +109,9 @@ static DWORD converte_largo(const std::wstring &argumentos, const char *entrada 
         erros.c_str());
   return codigo;
 }
-
 static DWORD converte(const std::string &argumentos, const char *entrada = NULL, const char *saida = NULL,
                       DWORD criacao = OPEN_ALWAYS) {
-  return converte_largo(largo(argumentos), entrada, saida, criacao);
-}
-
-static std::string bytes_de(const std::string &nome) {
-  std::string b;
-  if (!le_arquivo(nome, &b)) FALHA("não consegui ler %s", nome.c_str());
-  return b;
-}
-
-// The names in the working directory, sorted: a temporary file left behind shows up here.
-static std::vector<std::string> nomes(void) {
-  std::vector<std::string> r;
-  WIN32_FIND_DATAA d;
-  HANDLE busca = FindFirstFileA("*", &d);
-  if (busca == INVALID_HANDLE_VALUE) return r;
-  do {
-    std::string n = d.cFileName;
-    if (n != "." && n != ".." && n != ARQUIVO_ERROS && n != ARQUIVO_FALHA) r.push_back(n);
-  } while (FindNextFileA(busca, &d));
-  FindClose(busca);
-  std::sort(r.begin(), r.end());
-  return r;
+  return converte(largo(argumentos), entrada, saida, criacao);
 }
 
 static std::string junta(const std::vector<std::string> &v) {
@@ -168,30 +129,19 @@ static bool unix_diz(const std::string &teste, const char *nome) {
   return r;
 }
 
-// The bytes spelled as converte_prom --para-hex writes them.
-static std::string maiusculas(const std::string &bytes) {
-  std::string r;
-  char par[3];
-  for (unsigned char b : bytes) {
-    snprintf(par, sizeof par, "%02X", b);
-    r += par;
-  }
-  return r;
-}
-
 // Every byte value to a PROM hex file and back, to files and to standard output.
 CASO(converte_para_hex_ida_e_volta) {
   std::string bytes;
   for (int i = 0; i < 3 * 256; i++) bytes += (char)(i * 7 + i / 256);
   escreve_arquivo("config.bin", bytes);
   VERIFICA_IGUAL((long long)converte("--para-hex config.bin config.hex"), 0LL);
-  VERIFICA_IGUAL(bytes_de("config.hex"), maiusculas(bytes));
+  VERIFICA_IGUAL(conteudo("config.hex"), em_hexadecimal(bytes, MAIUSCULAS));
   VERIFICA_IGUAL((long long)converte("--verifica config.hex"), 0LL);
   VERIFICA_IGUAL((long long)converte("config.hex volta.bin"), 0LL);
-  VERIFICA(bytes_de("volta.bin") == bytes);
+  VERIFICA(conteudo("volta.bin") == bytes);
 
   VERIFICA_IGUAL((long long)converte("--para-hex - -", "config.bin", "padrao.hex"), 0LL);
-  VERIFICA_IGUAL(bytes_de("padrao.hex"), maiusculas(bytes));
+  VERIFICA_IGUAL(conteudo("padrao.hex"), em_hexadecimal(bytes, MAIUSCULAS));
   VERIFICA_IGUAL(erros, "");
 }
 
@@ -223,12 +173,12 @@ CASO(converte_mesmo_arquivo) {
       {"--para-hex a.hex -", NULL, "dura.hex",
        preenche(CP_MESMO_ARQUIVO_DOIS_NOMES, "\"a.hex\"", CP_NOME_SAIDA_PADRAO)},
   };
-  const std::vector<std::string> antes = nomes();
+  const std::vector<std::string> antes = nomes_em(".");
   for (const caso &c : casos) {
     VERIFICA_IGUAL((long long)converte(c.argumentos, c.entrada, c.saida), 1LL);
     VERIFICA_IGUAL(erros, c.mensagem + "\r\n");
-    VERIFICA_IGUAL(bytes_de("a.hex"), "3A5B");
-    VERIFICA_IGUAL(junta(nomes()), junta(antes));
+    VERIFICA_IGUAL(conteudo("a.hex"), "3A5B");
+    VERIFICA_IGUAL(junta(nomes_em(".")), junta(antes));
   }
   VERIFICA(unix_diz("test -L", "ligacao.hex"));
 }
@@ -239,11 +189,11 @@ CASO(converte_substitui_saida) {
   escreve_arquivo("a.hex", "0aFf");
   escreve_arquivo("lista.bin", std::string(1000, 'x'));
   VERIFICA_IGUAL((long long)converte("a.hex lista.bin"), 0LL);
-  VERIFICA_IGUAL(hexadecimal(bytes_de("lista.bin")), "0A FF");
+  VERIFICA_IGUAL(em_hexadecimal(conteudo("lista.bin"), PARA_LER), "0A FF");
   VERIFICA_IGUAL((long long)converte("--para-hex lista.bin nova.hex"), 0LL);
-  VERIFICA_IGUAL(bytes_de("nova.hex"), "0AFF");
+  VERIFICA_IGUAL(conteudo("nova.hex"), "0AFF");
   VERIFICA_IGUAL((long long)converte("a.hex NUL"), 0LL);
-  VERIFICA_IGUAL(junta(nomes()), "a.hex lista.bin nova.hex ");
+  VERIFICA_IGUAL(junta(nomes_em(".")), "a.hex lista.bin nova.hex ");
 }
 
 // The system's code for a read of the first byte of nome, which has to fail.
@@ -272,18 +222,18 @@ CASO(converte_erro_de_leitura) {
   const char *modos[] = {"", "--para-hex "};
   for (const char *modo : modos) {
     escreve_arquivo("lista.bin", "antigo\r\n");
-    std::vector<std::string> antes = nomes();
+    std::vector<std::string> antes = nomes_em(".");
     VERIFICA_IGUAL((long long)converte(std::string(modo) + "mem.hex lista.bin"), 1LL);
     VERIFICA_IGUAL(erros, leitura + preenche(CP_NAO_ALTERADO, "\"lista.bin\"") + "\r\n");
-    VERIFICA_IGUAL(bytes_de("lista.bin"), "antigo\r\n");
-    VERIFICA_IGUAL(junta(nomes()), junta(antes));
+    VERIFICA_IGUAL(conteudo("lista.bin"), "antigo\r\n");
+    VERIFICA_IGUAL(junta(nomes_em(".")), junta(antes));
 
     VERIFICA(DeleteFileA("lista.bin"));
-    antes = nomes();
+    antes = nomes_em(".");
     VERIFICA_IGUAL((long long)converte(std::string(modo) + "mem.hex lista.bin"), 1LL);
     VERIFICA_IGUAL(erros, leitura + preenche(CP_NAO_CRIADO, "\"lista.bin\"") + "\r\n");
     VERIFICA(!existe("lista.bin"));
-    VERIFICA_IGUAL(junta(nomes()), junta(antes));
+    VERIFICA_IGUAL(junta(nomes_em(".")), junta(antes));
   }
 }
 
@@ -293,7 +243,7 @@ CASO(converte_erro_de_leitura) {
 CASO(converte_saida_intocavel) {
   escreve_arquivo("a.hex", "3A5B");
   escreve_arquivo("lista.bin", "antigo");
-  const std::vector<std::string> antes = nomes();
+  const std::vector<std::string> antes = nomes_em(".");
   const char *modos[] = {"", "--para-hex "};
   for (const char *modo : modos) {
     HANDLE h = CreateFileA("lista.bin", GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
@@ -304,8 +254,8 @@ CASO(converte_saida_intocavel) {
     VERIFICA_IGUAL(
         erros,
         preenche(CP_NAO_SUBSTITUI, "\"lista.bin\"", "o arquivo está em uso por outro programa") + "\r\n");
-    VERIFICA_IGUAL(bytes_de("lista.bin"), "antigo");
-    VERIFICA_IGUAL(junta(nomes()), junta(antes));
+    VERIFICA_IGUAL(conteudo("lista.bin"), "antigo");
+    VERIFICA_IGUAL(junta(nomes_em(".")), junta(antes));
 
     VERIFICA(SetFileAttributesA("lista.bin", FILE_ATTRIBUTE_READONLY));
     codigo = converte(std::string(modo) + "a.hex lista.bin");
@@ -314,8 +264,8 @@ CASO(converte_saida_intocavel) {
     VERIFICA_IGUAL(
         erros,
         preenche(CP_NAO_SUBSTITUI, "\"lista.bin\"", "o arquivo está protegido contra gravação") + "\r\n");
-    VERIFICA_IGUAL(bytes_de("lista.bin"), "antigo");
-    VERIFICA_IGUAL(junta(nomes()), junta(antes));
+    VERIFICA_IGUAL(conteudo("lista.bin"), "antigo");
+    VERIFICA_IGUAL(junta(nomes_em(".")), junta(antes));
   }
 
   VERIFICA(CreateDirectoryA("pasta.bin", NULL));
@@ -323,7 +273,7 @@ CASO(converte_saida_intocavel) {
   VERIFICA_IGUAL(erros, preenche(CP_NAO_CRIA, "\"pasta.bin\"", "é uma pasta, não um arquivo") + "\r\n");
   VERIFICA(GetFileAttributesA("pasta.bin") & FILE_ATTRIBUTE_DIRECTORY);
   VERIFICA(RemoveDirectoryA("pasta.bin"));  // still empty
-  VERIFICA_IGUAL(junta(nomes()), junta(antes));
+  VERIFICA_IGUAL(junta(nomes_em(".")), junta(antes));
 }
 
 // A full disk through a link to /dev/full: the device is written in place, the message names
@@ -333,7 +283,7 @@ CASO(converte_disco_cheio) {
   escreve_arquivo("curto.hex", "3A5B");
   escreve_arquivo("longo.hex", std::string(400000, '7'));
   executa_unix("ln -s /dev/full '" + pasta_unix() + "/cheio.bin'");
-  const std::vector<std::string> antes = nomes();
+  const std::vector<std::string> antes = nomes_em(".");
   const char *casos[] = {"curto.hex cheio.bin", "longo.hex cheio.bin", "--para-hex curto.hex cheio.bin",
                          "--para-hex longo.hex cheio.bin"};
   for (const char *c : casos) {
@@ -341,7 +291,7 @@ CASO(converte_disco_cheio) {
     VERIFICA_IGUAL(erros, preenche(CP_ERRO_AO_GRAVAR, "\"cheio.bin\"", "o disco está cheio") + "\r\n");
     VERIFICA(unix_diz("test -L", "cheio.bin"));
     VERIFICA(unix_diz("test -c", "cheio.bin"));
-    VERIFICA_IGUAL(junta(nomes()), junta(antes));
+    VERIFICA_IGUAL(junta(nomes_em(".")), junta(antes));
   }
 }
 
@@ -350,7 +300,7 @@ CASO(converte_disco_cheio) {
 CASO(converte_causas) {
   escreve_arquivo("a.hex", "3A5B");
   VERIFICA(CreateDirectoryA("pasta.hex", NULL));
-  const std::vector<std::string> antes = nomes();
+  const std::vector<std::string> antes = nomes_em(".");
   struct caso {
     const char *argumentos;
     std::string mensagem;
@@ -372,7 +322,7 @@ CASO(converte_causas) {
     for (const caso &c : casos) {
       VERIFICA_IGUAL((long long)converte(std::string(modo) + c.argumentos), 1LL);
       VERIFICA_IGUAL(erros, c.mensagem + "\r\n");
-      VERIFICA_IGUAL(junta(nomes()), junta(antes));
+      VERIFICA_IGUAL(junta(nomes_em(".")), junta(antes));
     }
   }
   VERIFICA_IGUAL((long long)converte("--verifica falta.hex"), 1LL);
@@ -529,7 +479,7 @@ CASO(converte_console) {
   std::replace(esperadas[0].begin(), esperadas[0].end(), L'\x01', L'\u0141');
   esperadas.push_back(L"");
   VERIFICA_IGUAL(escapa(tela), escapa(esperadas));
-  VERIFICA_IGUAL((long long)converte_largo(L"falta\u0141.hex lista.bin"), 1LL);
+  VERIFICA_IGUAL((long long)converte(L"falta\u0141.hex lista.bin"), 1LL);
   VERIFICA_IGUAL(erros, preenche(CP_NAO_ABRE, "\"falta?.hex\"", "o arquivo não existe") + "\r\n");
 
   // Wrong arguments: two lines on standard error.
@@ -546,7 +496,7 @@ CASO(converte_console) {
                  escapa({L"Uso: converte_prom [--] ENTRADA SA\u00cdDA",
                          L"     converte_prom --para-hex [--] ENTRADA SA\u00cdDA"}));
   VERIFICA_IGUAL((long long)converte("--ajuda", NULL, "ajuda.txt", CREATE_ALWAYS), 0LL);
-  VERIFICA_IGUAL(escapa(tela), escapa(linhas_de(bytes_de("ajuda.txt"))));
+  VERIFICA_IGUAL(escapa(tela), escapa(linhas_de(conteudo("ajuda.txt"))));
 
   // --verifica writes to standard output.
   VERIFICA_IGUAL((long long)converte_no_console(L"--verifica v.hex", true, &tela), 0LL);
@@ -609,12 +559,12 @@ CASO(converte_nomes_fora_do_1252) {
       {L"--para-hex dados.bin \u0141.hex", L"\u0141.hex", "3A5B"},
   };
   for (const caso &c : casos) {
-    VERIFICA_IGUAL((long long)converte_largo(c.argumentos), 0LL);
+    VERIFICA_IGUAL((long long)converte(c.argumentos), 0LL);
     VERIFICA_IGUAL(erros, "");
-    VERIFICA_IGUAL(hexadecimal(bytes_largo(c.saida)), hexadecimal(c.bytes));
+    VERIFICA_IGUAL(em_hexadecimal(bytes_largo(c.saida), PARA_LER), em_hexadecimal(c.bytes, PARA_LER));
   }
-  VERIFICA_IGUAL(bytes_de("L.bin"), "velho");
-  VERIFICA_IGUAL(bytes_de("L.hex"), "velho");
+  VERIFICA_IGUAL(conteudo("L.bin"), "velho");
+  VERIFICA_IGUAL(conteudo("L.hex"), "velho");
   VERIFICA(!existe("sub\\x.bin"));
   const std::vector<std::wstring> esperados = {
       L"L.bin", L"L.hex",          L"dados.bin",  L"in.hex",     L"ok.bin",
@@ -681,9 +631,9 @@ CASO(converte_redirecionamentos) {
     }
     VERIFICA_IGUAL(codigo, c.codigo);
     VERIFICA_IGUAL(erros, c.mensagem);
-    VERIFICA_IGUAL(bytes_de("in.hex"), "3A5B");
+    VERIFICA_IGUAL(conteudo("in.hex"), "3A5B");
     if (c.saida)
-      VERIFICA_IGUAL(hexadecimal(bytes_de("out.bin")), hexadecimal(c.saida));
+      VERIFICA_IGUAL(em_hexadecimal(conteudo("out.bin"), PARA_LER), em_hexadecimal(c.saida, PARA_LER));
     else
       VERIFICA(!existe("out.bin"));
   }
@@ -712,7 +662,7 @@ CASO(converte_pasta_longa) {
     if (c.cabe) {
       VERIFICA_IGUAL(codigo, 0LL);
       VERIFICA_IGUAL(erros, "");
-      VERIFICA_IGUAL(hexadecimal(bytes_de(saida)), "3A 5B");
+      VERIFICA_IGUAL(em_hexadecimal(conteudo(saida), PARA_LER), "3A 5B");
       VERIFICA(DeleteFileA(saida.c_str()));
     } else {
       VERIFICA_IGUAL(codigo, 1LL);
@@ -739,8 +689,8 @@ CASO(converte_interrompido) {
   anota("temporário durante a conversão: %s; código de saída %s", temporario.c_str(), codigo.c_str());
   VERIFICA(temporario.compare(0, 3, "cvp") == 0);
   VERIFICA(DeleteFileA("temporario") && DeleteFileA("converte.codigo") && DeleteFileA("converte.erros"));
-  VERIFICA_IGUAL(junta(nomes()), "lista.bin ");
-  VERIFICA_IGUAL(bytes_de("lista.bin"), "antigo");
+  VERIFICA_IGUAL(junta(nomes_em(".")), "lista.bin ");
+  VERIFICA_IGUAL(conteudo("lista.bin"), "antigo");
   // STATUS_CONTROL_C_EXIT, of which a Unix shell sees the low byte.
   VERIFICA_IGUAL(atoll(codigo.c_str()), (long long)(STATUS_CONTROL_C_EXIT & 0xFF));
 }
@@ -779,8 +729,8 @@ CASO(converte_nada_na_entrada) {
     escreve_arquivo("a.hex", "3A");
     VERIFICA_IGUAL(converte_do_shell(c.shell, c.errosproprios), 1LL);
     VERIFICA_IGUAL(erros, c.mensagem);
-    VERIFICA_IGUAL(bytes_de("e.hex"), "0123456789ABCDEF");
-    VERIFICA_IGUAL(junta(nomes()), "a.hex e.hex ");
+    VERIFICA_IGUAL(conteudo("e.hex"), "0123456789ABCDEF");
+    VERIFICA_IGUAL(junta(nomes_em(".")), "a.hex e.hex ");
   }
 }
 
@@ -793,17 +743,9 @@ CASO(converte_entrada_fechada) {
     escreve_arquivo("o.bin", "precioso");
     VERIFICA_IGUAL(converte_do_shell(shell), 1LL);
     VERIFICA_IGUAL(erros, fechada);
-    VERIFICA_IGUAL(bytes_de("o.bin"), "precioso");
-    VERIFICA_IGUAL(junta(nomes()), "o.bin ");
+    VERIFICA_IGUAL(conteudo("o.bin"), "precioso");
+    VERIFICA_IGUAL(junta(nomes_em(".")), "o.bin ");
   }
-}
-
-// The working directory's whole path, as Windows names it.
-static std::string pasta_atual(void) {
-  char atual[MAX_PATH];
-  DWORD n = GetCurrentDirectoryA(MAX_PATH, atual);
-  if (n == 0 || n >= MAX_PATH) FALHA("não li a pasta de trabalho");
-  return atual;
 }
 
 // Files whose names Windows takes for a device (nul.hex, prn.txt), made from the Unix side:
@@ -858,13 +800,13 @@ CASO(converte_nomes_de_dispositivo) {
     VERIFICA_IGUAL((long long)converte(c.argumentos), c.codigo);
     VERIFICA_IGUAL(erros, c.mensagem.empty() ? "" : c.mensagem + "\r\n");
     if (c.saida)
-      VERIFICA_IGUAL(hexadecimal(bytes_de("o.bin")), hexadecimal(c.saida));
+      VERIFICA_IGUAL(em_hexadecimal(conteudo("o.bin"), PARA_LER), em_hexadecimal(c.saida, PARA_LER));
     else
       VERIFICA(!existe("o.bin"));
-    VERIFICA_IGUAL(bytes_de(pasta + "nul.hex"), "0102");
-    VERIFICA_IGUAL(bytes_de(pasta + "prn.txt"), "0304");
+    VERIFICA_IGUAL(conteudo(pasta + "nul.hex"), "0102");
+    VERIFICA_IGUAL(conteudo(pasta + "prn.txt"), "0304");
   }
-  VERIFICA_IGUAL(junta(nomes()), "a.hex nul.hex prn.txt ");
+  VERIFICA_IGUAL(junta(nomes_em(".")), "a.hex nul.hex prn.txt ");
 }
 
 // A SAÍDA that is a Unix link, in the folder or in another one, with a relative target:
@@ -881,10 +823,10 @@ CASO(converte_ligacao_como_saida) {
     VERIFICA_IGUAL((long long)converte(std::string("a.hex ") + saida), 0LL);
     VERIFICA_IGUAL(erros, preenche(CP_OUTRO_NOME, entre_aspas(saida).c_str()) + "\r\n");
     VERIFICA(unix_diz("test -L", "l.bin") && unix_diz("test -L", "sub/l.bin"));
-    VERIFICA_IGUAL(hexadecimal(bytes_de("alvo.bin")), "01 02");
-    VERIFICA_IGUAL(bytes_de("outro.bin"), "antigo");
+    VERIFICA_IGUAL(em_hexadecimal(conteudo("alvo.bin"), PARA_LER), "01 02");
+    VERIFICA_IGUAL(conteudo("outro.bin"), "antigo");
   }
-  VERIFICA_IGUAL(junta(nomes()), "a.hex alvo.bin l.bin outro.bin sub ");
+  VERIFICA_IGUAL(junta(nomes_em(".")), "a.hex alvo.bin l.bin outro.bin sub ");
 }
 
 // A replaced file keeps its attributes: hidden, system, archive, not content-indexed, each
@@ -920,9 +862,9 @@ CASO(converte_atributos_guardados) {
       const DWORD depois = GetFileAttributesA("lista.bin");
       anota("atributos %04lx antes, %04lx depois", (unsigned long)antes, (unsigned long)depois);
       VERIFICA_IGUAL((long long)(depois & guardados), (long long)(antes & guardados));
-      VERIFICA(bytes_de("lista.bin") != "antigo");
+      VERIFICA(conteudo("lista.bin") != "antigo");
       VERIFICA(SetFileAttributesA("lista.bin", FILE_ATTRIBUTE_NORMAL));
-      VERIFICA_IGUAL(junta(nomes()), "a.hex lista.bin ");
+      VERIFICA_IGUAL(junta(nomes_em(".")), "a.hex lista.bin ");
     }
   }
 }
@@ -948,13 +890,13 @@ CASO(converte_temporario_ocupado) {
       VERIFICA(DeleteFileA("lista.bin"));
     VERIFICA_IGUAL((long long)converte("a.hex lista.bin"), 0LL);
     VERIFICA_IGUAL(erros, "");
-    VERIFICA_IGUAL(hexadecimal(bytes_de("lista.bin")), "01 02");
-    for (const std::string &o : ocupados) VERIFICA_IGUAL(bytes_de(o), "ocupado " + o);
+    VERIFICA_IGUAL(em_hexadecimal(conteudo("lista.bin"), PARA_LER), "01 02");
+    for (const std::string &o : ocupados) VERIFICA_IGUAL(conteudo(o), "ocupado " + o);
     std::vector<std::string> esperados = ocupados;
     esperados.push_back("a.hex");
     esperados.push_back("lista.bin");
     std::sort(esperados.begin(), esperados.end());
-    VERIFICA_IGUAL(junta(nomes()), junta(esperados));
+    VERIFICA_IGUAL(junta(nomes_em(".")), junta(esperados));
   }
 }
 
@@ -1001,7 +943,7 @@ CASO(converte_opcoes_vazios_e_padrao) {
   escreve_arquivo("vazio.hex", "");
   escreve_arquivo("aspas.hex", "3A\"B");
   VERIFICA_IGUAL((long long)converte("--ajuda", NULL, "ajuda.txt", CREATE_ALWAYS), 0LL);
-  const std::string ajuda = bytes_de("ajuda.txt");
+  const std::string ajuda = conteudo("ajuda.txt");
   confere_ajuda(ajuda);
   const std::string uso = std::string("\r\n") + CP_PARA_VER_COMO_USAR + "\r\n";
   struct caso {
@@ -1029,13 +971,13 @@ CASO(converte_opcoes_vazios_e_padrao) {
   for (const caso &c : casos) {
     anota("caso: %s", c.argumentos);
     VERIFICA_IGUAL((long long)converte(c.argumentos, c.entrada, "saida.txt", CREATE_ALWAYS), c.codigo);
-    VERIFICA_IGUAL(bytes_de("saida.txt"), c.saida);
+    VERIFICA_IGUAL(conteudo("saida.txt"), c.saida);
     VERIFICA_IGUAL(erros, c.erros);
-    VERIFICA_IGUAL(junta(nomes()), "a.hex ajuda.txt aspas.hex saida.txt vazio.hex ");
+    VERIFICA_IGUAL(junta(nomes_em(".")), "a.hex ajuda.txt aspas.hex saida.txt vazio.hex ");
   }
   // From a Unix shell, quoted.
   VERIFICA_IGUAL(converte_do_shell("'/?' >saida.txt"), 0LL);
-  VERIFICA_IGUAL(bytes_de("saida.txt"), ajuda);
+  VERIFICA_IGUAL(conteudo("saida.txt"), ajuda);
   VERIFICA_IGUAL(erros, "");
 }
 
@@ -1088,7 +1030,7 @@ CASO(converte_nome_exato) {
     VERIFICA_IGUAL(
         erros,
         c.codigo ? preenche(CP_NAO_SUBSTITUI, entre_aspas(c.saida).c_str(), inexato.c_str()) + "\r\n" : "");
-    VERIFICA_IGUAL(bytes_de("a.hex"), "414243");
+    VERIFICA_IGUAL(conteudo("a.hex"), "414243");
     VERIFICA_IGUAL(unix_bytes("a.hex."), "antigo");
     VERIFICA_IGUAL(unix_bytes("b.bin"), "b");
     VERIFICA_IGUAL(unix_bytes("b.bin "), "b ");
@@ -1145,7 +1087,7 @@ CASO(converte_cano_recusado) {
       CloseHandle(cano);
     }
   }
-  VERIFICA_IGUAL(junta(nomes()), "a.hex g ");
+  VERIFICA_IGUAL(junta(nomes_em(".")), "a.hex g ");
 }
 
 // --verifica matches "*" and "?" itself, as cmd's commands do, in the last part of a name:
@@ -1199,10 +1141,10 @@ CASO(converte_verifica_padroes) {
   for (const caso &c : casos) {
     anota("caso: %s", c.argumentos.c_str());
     VERIFICA_IGUAL((long long)converte(c.argumentos, NULL, "saida.txt", CREATE_ALWAYS), c.codigo);
-    VERIFICA_IGUAL(bytes_de("saida.txt"), c.saida);
+    VERIFICA_IGUAL(conteudo("saida.txt"), c.saida);
     VERIFICA_IGUAL(erros, c.erros);
   }
-  VERIFICA_IGUAL(junta(nomes()), "nul.hex p1.hex p2.hex p3.hex pd.hex saida.txt sub ");
+  VERIFICA_IGUAL(junta(nomes_em(".")), "nul.hex p1.hex p2.hex p3.hex pd.hex saida.txt sub ");
 }
 
 // --verifica of more files than the C runtime has streams (about 512), with standard output
@@ -1218,7 +1160,7 @@ CASO(converte_verifica_muitos) {
   }
   VERIFICA_IGUAL((long long)converte(argumentos, NULL, "rel.txt", CREATE_ALWAYS), 0LL);
   VERIFICA_IGUAL(erros, "");
-  const std::string relatorio = bytes_de("rel.txt");
+  const std::string relatorio = conteudo("rel.txt");
   VERIFICA_IGUAL((long long)std::count(relatorio.begin(), relatorio.end(), '\n'), (long long)QUANTOS);
   VERIFICA(relatorio == esperado);
 }
@@ -1244,7 +1186,7 @@ CASO(converte_nomes_escapados) {
     VERIFICA_IGUAL((long long)converte(c.argumentos), 1LL);
     VERIFICA_IGUAL(erros, c.mensagem + "\r\n");
   }
-  VERIFICA_IGUAL(junta(nomes()), "a.hex ");
+  VERIFICA_IGUAL(junta(nomes_em(".")), "a.hex ");
 }
 
 // Causes that Windows gives by number, said in words: a name with a character no file name
@@ -1268,7 +1210,7 @@ CASO(converte_causas_por_extenso) {
     VERIFICA_IGUAL((long long)converte(c.argumentos), 1LL);
     VERIFICA_IGUAL(erros, c.mensagem + "\r\n");
   }
-  VERIFICA_IGUAL(junta(nomes()), "a.hex ");
+  VERIFICA_IGUAL(junta(nomes_em(".")), "a.hex ");
 }
 
 // A call that fails is "cannot tell", never "another file": the injector of tests/falhas
@@ -1287,15 +1229,15 @@ CASO(converte_chamada_que_falha) {
   for (int n = 1; n <= 16; n++) {
     falha_injetada = "GetFileType " + std::to_string(n) + " 6";
     VERIFICA(converte("a.hex a.hex") != 0);
-    VERIFICA_IGUAL(bytes_de("a.hex"), "414243");
+    VERIFICA_IGUAL(conteudo("a.hex"), "414243");
     if (erros != mesmo) incertas++;
     escreve_arquivo("longo.bin", longo);
     escreve_arquivo("alvo.bin", "alvo");
     if (converte("a.hex longo.bin") == 0)
-      VERIFICA_IGUAL(bytes_de("longo.bin"), "ABC");
+      VERIFICA_IGUAL(conteudo("longo.bin"), "ABC");
     else
-      VERIFICA_IGUAL(bytes_de("longo.bin"), longo);
-    VERIFICA_IGUAL(junta(nomes()), "a.hex alvo.bin l.bin longo.bin ");
+      VERIFICA_IGUAL(conteudo("longo.bin"), longo);
+    VERIFICA_IGUAL(junta(nomes_em(".")), "a.hex alvo.bin l.bin longo.bin ");
   }
   anota("%d das 16 falhas de GetFileType não deram \"o mesmo arquivo\"", incertas);
   VERIFICA(incertas > 0);
@@ -1305,10 +1247,10 @@ CASO(converte_chamada_que_falha) {
     falha_injetada = "GetFinalPathNameByHandleW " + std::to_string(n) + " 5";
     escreve_arquivo("alvo.bin", "antigo");
     if (converte("a.hex l.bin") == 0) {
-      VERIFICA_IGUAL(bytes_de("alvo.bin"), "ABC");
+      VERIFICA_IGUAL(conteudo("alvo.bin"), "ABC");
     } else {
       VERIFICA_IGUAL(erros, recusa);
-      VERIFICA_IGUAL(bytes_de("alvo.bin"), "antigo");
+      VERIFICA_IGUAL(conteudo("alvo.bin"), "antigo");
       recusadas++;
     }
     VERIFICA(unix_diz("test -L", "l.bin"));
@@ -1319,10 +1261,10 @@ CASO(converte_chamada_que_falha) {
   for (int n = 1; n <= 6 && !dispositivo; n++) {
     falha_injetada = "CreateFileW " + std::to_string(n) + " 66";
     VERIFICA(converte("a.hex LPT1") != 0);
-    VERIFICA_IGUAL(bytes_de("a.hex"), "414243");
+    VERIFICA_IGUAL(conteudo("a.hex"), "414243");
     dispositivo = erros == outro_uso;
   }
   falha_injetada.clear();
   VERIFICA(dispositivo);
-  VERIFICA_IGUAL(junta(nomes()), "a.hex alvo.bin l.bin longo.bin ");
+  VERIFICA_IGUAL(junta(nomes_em(".")), "a.hex alvo.bin l.bin longo.bin ");
 }

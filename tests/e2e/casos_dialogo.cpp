@@ -156,7 +156,7 @@ CASO(sobre_aberto_selecao_e_envio) {
   for (int y = PAINEL.y0; y < PAINEL.y1; y++)
     for (int x = PAINEL.x0; x < PAINEL.x1; x++)
       if (durante.em(x, y) != depois.em(x, y)) FALHA("a prévia mudou em (%d,%d) ao fechar a caixa", x, y);
-  VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), "C0 FF EE");
+  VERIFICA_IGUAL(em_hexadecimal(conteudo("lista.bin"), PARA_LER), "C0 FF EE");
   verifica_inicios(p, 1);
   encerra(p);
 }

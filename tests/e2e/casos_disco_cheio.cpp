@@ -112,12 +112,12 @@ ROTEIRO(disco_cheio_no_meio_dentro) {
   programa p = inicia();
   seleciona(p, "a.hex");
   pressiona(p.dialogo, ID_ENVIAR);
-  confere_erro(p, com_nome(ERRO_DE_GRAVACAO, CAUSA_DISCO_CHEIO));
+  confere_erro(p, preenche(ERRO_DE_GRAVACAO, CAUSA_DISCO_CHEIO));
   verifica_inicios(p, 0);
   VERIFICA(!existe("lista.bin"));
   seleciona(p, "curto.hex");
   pressiona(p.dialogo, ID_ENVIAR);
-  confere_erro(p, com_nome(ERRO_DE_GRAVACAO, CAUSA_DISCO_CHEIO));
+  confere_erro(p, preenche(ERRO_DE_GRAVACAO, CAUSA_DISCO_CHEIO));
   verifica_inicios(p, 0);
   VERIFICA(!existe("lista.bin"));
   encerra(p);
@@ -138,7 +138,7 @@ ROTEIRO(disco_cheio_sem_espaco_dentro) {
   programa p = inicia();
   seleciona(p, "a.hex");
   pressiona(p.dialogo, ID_ENVIAR);
-  confere_erro(p, com_nome(NAO_CRIA_APAGADO, CAUSA_DISCO_CHEIO));
+  confere_erro(p, preenche(NAO_CRIA_APAGADO, CAUSA_DISCO_CHEIO));
   verifica_inicios(p, 0);
   VERIFICA(!existe_unix("lista.bin"));
   encerra(p);
@@ -175,10 +175,10 @@ CASO(disco_cheio_sem_espaco_sem_apagar_envio) {
 
 // Run by the two cases above in the namespace, in the tmpfs: no tests of their own.
 ROTEIRO(disco_cheio_no_meio_sem_apagar_dentro) {
-  envio_sem_apagar_dentro(com_nome(ERRO_DE_GRAVACAO_SEM_APAGAR, CAUSA_DISCO_CHEIO));
+  envio_sem_apagar_dentro(preenche(ERRO_DE_GRAVACAO_SEM_APAGAR, CAUSA_DISCO_CHEIO));
 }
 ROTEIRO(disco_cheio_sem_espaco_sem_apagar_dentro) {
-  envio_sem_apagar_dentro(com_nome(NAO_CRIA_SEM_APAGAR, CAUSA_DISCO_CHEIO));
+  envio_sem_apagar_dentro(preenche(NAO_CRIA_SEM_APAGAR, CAUSA_DISCO_CHEIO));
 }
 
 // Two files on two Unix file systems, each the first file of a fresh tmpfs and so of the

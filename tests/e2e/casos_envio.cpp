@@ -61,7 +61,7 @@ CASO(envio_duplo_clique_nao_envia) {
 CASO(envio_converte) {
   std::string todos;
   for (int i = 0; i < 256; i++) todos += (char)i;
-  std::string prom = em_hexadecimal(todos) + "3A\r\n5B" + "G00G" + "\n7" + "F";
+  std::string prom = em_hexadecimal(todos, ALTERNADAS) + "3A\r\n5B" + "G00G" + "\n7" + "F";
   std::string esperado = todos + std::string("\x3A\xAA\x5B\x00\x10\xA7", 6);
   escreve_arquivo("a.hex", prom);
   escreve_arquivo("outro.hex", "FFFF");
@@ -73,7 +73,7 @@ CASO(envio_converte) {
   GetClientRect(botao, &r);
   clica_real(botao, r.right / 2, r.bottom / 2);
   confere_carregador(1, esperado);
-  VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), hexadecimal(esperado));
+  VERIFICA_IGUAL(em_hexadecimal(conteudo("lista.bin"), PARA_LER), em_hexadecimal(esperado, PARA_LER));
   VERIFICA(!aparece_caixa(p, 300));
   verifica_inicios(p, 1);
   VERIFICA_IGUAL(conteudo("a.hex"), prom);
@@ -84,7 +84,7 @@ CASO(envio_converte) {
 CASO(envio_mais_curto_depois) {
   std::string longo;
   for (int i = 0; i < 150000; i++) longo += (char)((i * 13 + 5) & 0xFF);
-  escreve_arquivo("longo.hex", em_hexadecimal(longo));
+  escreve_arquivo("longo.hex", em_hexadecimal(longo, ALTERNADAS));
   escreve_arquivo("curto.hex", "C0FFEE");
   instala_carregador();
   programa p = inicia();
@@ -94,7 +94,7 @@ CASO(envio_mais_curto_depois) {
   seleciona(p, "curto.hex");
   pressiona(p.dialogo, ID_ENVIAR);
   confere_carregador(2, "\xC0\xFF\xEE");
-  VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), "C0 FF EE");
+  VERIFICA_IGUAL(em_hexadecimal(conteudo("lista.bin"), PARA_LER), "C0 FF EE");
   verifica_inicios(p, 2);
   encerra(p);
 }
@@ -142,7 +142,7 @@ CASO(envio_prom_sumiu) {
     m.some(m.nome);
     seleciona(p, m.nome);
     pressiona(p.dialogo, ID_ENVIAR);
-    confere_erro(p, com_nome(NAO_ABRE, m.nome, m.causa));
+    confere_erro(p, preenche(NAO_ABRE, m.nome, m.causa));
     VERIFICA_IGUAL(conteudo("lista.bin"), "antigo");
     verifica_inicios(p, 0);
   }
@@ -212,15 +212,15 @@ struct lista_que_nao_abre {
 
 CASO(envio_lista_nao_cria) {
   const lista_que_nao_abre maneiras[] = {
-      {"pasta vazia", pasta_vazia, desfaz_pasta, com_nome(NAO_CRIA, CAUSA_PASTA)},
-      {"pasta com um arquivo", pasta_com_arquivo, desfaz_pasta_com_arquivo, com_nome(NAO_CRIA, CAUSA_PASTA)},
+      {"pasta vazia", pasta_vazia, desfaz_pasta, preenche(NAO_CRIA, CAUSA_PASTA)},
+      {"pasta com um arquivo", pasta_com_arquivo, desfaz_pasta_com_arquivo, preenche(NAO_CRIA, CAUSA_PASTA)},
       {"aberto para leitura e escrita, sem partilha", aberto_sem_partilha, desfaz_aberto, LISTA_EM_USO},
       {"aberto para leitura, sem partilha", lido_sem_partilha, desfaz_aberto, LISTA_EM_USO},
       {"aberto para leitura, partilhado só com leitores", lido_so_com_leitores, desfaz_aberto, LISTA_EM_USO},
       {"aberto para leitura, partilhado como o do fopen \"rb\"", lido_como_fopen, desfaz_aberto,
        LISTA_EM_USO},
-      {"oculto", oculto, desfaz_atributo, com_nome(NAO_CRIA, CAUSA_ACESSO_NEGADO)},
-      {"de sistema", de_sistema, desfaz_atributo, com_nome(NAO_CRIA, CAUSA_ACESSO_NEGADO)},
+      {"oculto", oculto, desfaz_atributo, preenche(NAO_CRIA, CAUSA_ACESSO_NEGADO)},
+      {"de sistema", de_sistema, desfaz_atributo, preenche(NAO_CRIA, CAUSA_ACESSO_NEGADO)},
   };
   escreve_arquivo("a.hex", "0aFf");
   instala_carregador();
@@ -248,7 +248,7 @@ CASO(envio_erro_de_leitura) {
   executa_unix("ln -sf /proc/self/mem '" + pasta_unix() + "/a.hex'");
   seleciona(p, "a.hex");
   pressiona(p.dialogo, ID_ENVIAR);
-  confere_erro(p, com_nome(ERRO_DE_LEITURA, "a.hex", CAUSA_ERRO_21));
+  confere_erro(p, preenche(ERRO_DE_LEITURA, "a.hex", CAUSA_ERRO_21));
   VERIFICA(!existe_unix("lista.bin"));
   verifica_inicios(p, 0);
   encerra(p);
@@ -264,7 +264,7 @@ CASO(envio_sem_apagar) {
   executa_unix("ln -sf /proc/self/mem '" + pasta_unix() + "/a.hex'");
   seleciona(p, "a.hex");
   pressiona(p.dialogo, ID_ENVIAR);
-  confere_erro(p, com_nome(ERRO_DE_LEITURA_SEM_APAGAR, "a.hex", CAUSA_ERRO_21));
+  confere_erro(p, preenche(ERRO_DE_LEITURA_SEM_APAGAR, "a.hex", CAUSA_ERRO_21));
   VERIFICA_IGUAL(conteudo("lista.bin"), "");
   verifica_inicios(p, 0);
   verifica_inicios(p, 0);
@@ -290,12 +290,6 @@ static void lanvero_pasta(void) { VERIFICA(CreateDirectoryA("lanvero.exe", NULL)
 static void lanvero_texto(void) { escreve_arquivo("lanvero.exe", "isto não é um programa"); }
 static void tira_pasta(void) { VERIFICA(RemoveDirectoryA("lanvero.exe")); }
 static void tira_texto(void) { VERIFICA(DeleteFileA("lanvero.exe")); }
-
-static std::string pasta_atual(void) {
-  char atual[MAX_PATH];
-  GetCurrentDirectoryA(sizeof atual, atual);
-  return atual;
-}
 
 // The driver's environment block with pasta first on PATH.
 static std::vector<char> ambiente_com_path(const std::string &pasta) {
@@ -355,8 +349,9 @@ CASO(envio_carregador_nao_inicia) {
     seleciona(p, "a.hex");
     pressiona(p.dialogo, ID_ENVIAR);
     // A loader that is missing is told with the folder where it was looked for.
-    confere_erro(p, m.causa ? com_nome(NAO_INICIA, m.causa) : com_nome(NAO_INICIA_FALTA, pasta_atual()));
-    VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), "0A FF");
+    confere_erro(p,
+                 m.causa ? preenche(NAO_INICIA, m.causa) : preenche(NAO_INICIA_FALTA, pasta_atual().c_str()));
+    VERIFICA_IGUAL(em_hexadecimal(conteudo("lista.bin"), PARA_LER), "0A FF");
     VERIFICA_IGUAL((long long)carregadores_rodando(p), 0LL);
 
     if (m.desfaz) m.desfaz();
@@ -380,12 +375,12 @@ CASO(envio_carregador_ocupado) {
   seleciona(p, "a.hex");
   pressiona(p.dialogo, ID_ENVIAR);
   HANDLE carregador = espera_inicio(1);
-  VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), "01 02");
+  VERIFICA_IGUAL(em_hexadecimal(conteudo("lista.bin"), PARA_LER), "01 02");
 
   seleciona(p, "b.hex");
   pressiona(p.dialogo, ID_ENVIAR);
   confere_erro(p, OCUPADO);
-  VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), "01 02");
+  VERIFICA_IGUAL(em_hexadecimal(conteudo("lista.bin"), PARA_LER), "01 02");
   VERIFICA_IGUAL((long long)inicios(), 1LL);
   VERIFICA_IGUAL((long long)carregadores_rodando(p), 1LL);
   VERIFICA(WaitForSingleObject(carregador, 0) == WAIT_TIMEOUT);
@@ -394,7 +389,7 @@ CASO(envio_carregador_ocupado) {
   espera_fim(carregador);
   pressiona(p.dialogo, ID_ENVIAR);
   confere_carregador(2, "\xAA\xBB");
-  VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), "AA BB");
+  VERIFICA_IGUAL(em_hexadecimal(conteudo("lista.bin"), PARA_LER), "AA BB");
   verifica_inicios(p, 2);
   encerra(p);
 }
@@ -416,7 +411,7 @@ CASO(envio_carregador_falta_em_pasta_de_outro_alfabeto) {
   VERIFICA(n > 0 && n < MAX_PATH);
   VERIFICA(std::wstring(atual).find(pasta) != std::wstring::npos);
   confere_erro_largo(p, NAO_INICIA_FALTA, atual);
-  VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), "0A FF");
+  VERIFICA_IGUAL(em_hexadecimal(conteudo("lista.bin"), PARA_LER), "0A FF");
   encerra(p);
 }
 
@@ -434,8 +429,8 @@ enum { SEGUNDA_EXECUCAO, SEGUNDA_JANELA, LANCADOR };
 
 static void le_devagar_e_envia_de_novo(int maneira) {
   const std::string a = "\xA1\xA2\xA3\xA4\xA5\xA6\xA7\xA8", b = "\xB1\xB2\xB3\xB4\xB5\xB6\xB7\xB8\xB9";
-  escreve_arquivo("a.hex", em_hexadecimal(a));
-  escreve_arquivo("b.hex", em_hexadecimal(b));
+  escreve_arquivo("a.hex", em_hexadecimal(a, ALTERNADAS));
+  escreve_arquivo("b.hex", em_hexadecimal(b, ALTERNADAS));
   instala_carregador();
   escreve_arquivo("devagar", "");
   escreve_arquivo("segura_leitura", "");
@@ -465,16 +460,16 @@ static void le_devagar_e_envia_de_novo(int maneira) {
   espera_resposta(q, 5000, "o segundo envio");
   confere_erro(q, maneira == LANCADOR ? LISTA_EM_USO : CARREGADOR_DA_PASTA);
   VERIFICA_IGUAL((long long)inicios(), 0LL);
-  VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), hexadecimal(a));
+  VERIFICA_IGUAL(em_hexadecimal(conteudo("lista.bin"), PARA_LER), em_hexadecimal(a, PARA_LER));
 
   VERIFICA(DeleteFileA("segura_leitura"));
   espera_fim(espera_inicio(1));
-  VERIFICA_IGUAL(hexadecimal(conteudo("carregador_lista.bin")), hexadecimal(a));
+  VERIFICA_IGUAL(em_hexadecimal(conteudo("carregador_lista.bin"), PARA_LER), em_hexadecimal(a, PARA_LER));
   pressiona(q.dialogo, ID_ENVIAR);
   espera_fim(espera_inicio(2));
-  VERIFICA_IGUAL(hexadecimal(conteudo("carregador_lista.bin")), hexadecimal(b));
+  VERIFICA_IGUAL(em_hexadecimal(conteudo("carregador_lista.bin"), PARA_LER), em_hexadecimal(b, PARA_LER));
   VERIFICA(!aparece_caixa(q, 200));
-  VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), hexadecimal(b));
+  VERIFICA_IGUAL(em_hexadecimal(conteudo("lista.bin"), PARA_LER), em_hexadecimal(b, PARA_LER));
   encerra(q);
   if (maneira == SEGUNDA_JANELA) encerra(p);
 }
@@ -500,12 +495,12 @@ CASO(envio_carregador_de_outra_janela_antes_de_abrir) {
   pressiona(a.dialogo, ID_ENVIAR);
   for (int t = 0; t < 100 && carregadores_rodando(a) == 0; t++) espera(50);
   VERIFICA_IGUAL((long long)carregadores_rodando(a), 1LL);
-  VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), "AA AA");
+  VERIFICA_IGUAL(em_hexadecimal(conteudo("lista.bin"), PARA_LER), "AA AA");
 
   pressiona(b.dialogo, ID_ENVIAR);
   espera_resposta(b, 5000, "o envio da segunda janela");
   confere_erro(b, CARREGADOR_DA_PASTA);
-  VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), "AA AA");
+  VERIFICA_IGUAL(em_hexadecimal(conteudo("lista.bin"), PARA_LER), "AA AA");
   VERIFICA_IGUAL((long long)carregadores_rodando(b), 0LL);
 
   confere_carregador(1, "\xAA\xAA");

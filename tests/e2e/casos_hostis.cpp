@@ -29,7 +29,7 @@ static std::string nome_txt(const std::string &hex) { return hex.substr(0, hex.s
 
 // Writes a PROM hex file spelling bytes and a description of k lines beside it.
 static void escreve_prom(const std::string &nome, const std::string &bytes, int k) {
-  escreve_arquivo(nome, em_hexadecimal(bytes));
+  escreve_arquivo(nome, em_hexadecimal(bytes, ALTERNADAS));
   escreve_arquivo(nome_txt(nome), descricao(k));
 }
 
@@ -357,7 +357,7 @@ CASO(hostil_dispositivos_por_link) {
   for (const char *prom : proms) {
     anota("o arquivo de PROM %s é um dispositivo ou um FIFO", prom);
     seleciona_sem_travar(p, prom);
-    envia_e_recusa(p, com_nome(PROM_NAO_E_DISCO, prom));
+    envia_e_recusa(p, preenche(PROM_NAO_E_DISCO, prom));
     VERIFICA_IGUAL(conteudo("lista.bin"), "antigo");
   }
 
@@ -509,7 +509,7 @@ CASO(hostil_prom_trocado_por_maior) {
 
   std::string maior;
   for (int i = 0; i < 1500000; i++) maior += (char)((i * 31 + 7) & 0xFF);
-  escreve_arquivo("a.hex", em_hexadecimal(maior));
+  escreve_arquivo("a.hex", em_hexadecimal(maior, ALTERNADAS));
   envia_e_confere(p, 2, maior);
 
   escreve_arquivo("a.hex", "C0FFEE");

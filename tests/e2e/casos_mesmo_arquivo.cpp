@@ -47,7 +47,7 @@ CASO(mesmo_arquivo_por_link) {
     na_pasta(std::string(l.ln) + " a.hex lista.bin");
     VERIFICA(mesmo_arquivo_unix("a.hex", "lista.bin"));
     pressiona(p.dialogo, ID_ENVIAR);
-    confere_erro(p, com_nome(l.caixa, "a.hex"));
+    confere_erro(p, preenche(l.caixa, "a.hex"));
     VERIFICA_IGUAL(conteudo("a.hex"), prom);
     VERIFICA(mesmo_arquivo_unix("a.hex", "lista.bin"));
     verifica_inicios(p, 0);
@@ -56,7 +56,7 @@ CASO(mesmo_arquivo_por_link) {
   VERIFICA(!existe_unix("lista.bin"));
   pressiona(p.dialogo, ID_ENVIAR);
   confere_carregador(1, "\x3A\x5B\x7C");
-  VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), "3A 5B 7C");
+  VERIFICA_IGUAL(em_hexadecimal(conteudo("lista.bin"), PARA_LER), "3A 5B 7C");
   VERIFICA(!mesmo_arquivo_unix("a.hex", "lista.bin"));
   VERIFICA_IGUAL(conteudo("a.hex"), prom);
   encerra(p);
@@ -73,7 +73,7 @@ CASO(mesmo_arquivo_prom_e_link_para_lista) {
   programa p = inicia();
   seleciona(p, "ultimo.hex");
   pressiona(p.dialogo, ID_ENVIAR);
-  confere_erro(p, com_nome(PROM_LINK_PARA_LISTA, "ultimo.hex", "ultimo.hex"));
+  confere_erro(p, preenche(PROM_LINK_PARA_LISTA, "ultimo.hex", "ultimo.hex"));
   VERIFICA_IGUAL(conteudo("lista.bin"), "C0dE");
   VERIFICA(mesmo_arquivo_unix("ultimo.hex", "lista.bin"));
   verifica_inicios(p, 0);
@@ -82,7 +82,7 @@ CASO(mesmo_arquivo_prom_e_link_para_lista) {
   pressiona(p.dialogo, ID_ENVIAR);
   confere_carregador(1, "\xC0\xDE");
   VERIFICA_IGUAL(conteudo("ultimo.hex"), "C0dE");
-  VERIFICA_IGUAL(hexadecimal(conteudo("lista.bin")), "C0 DE");
+  VERIFICA_IGUAL(em_hexadecimal(conteudo("lista.bin"), PARA_LER), "C0 DE");
   encerra(p);
 }
 
@@ -148,7 +148,7 @@ CASO(mesmo_arquivo_sem_caminho_final) {
   VERIFICA_IGUAL(conteudo("b.hex"), "B0B0");
   na_pasta("rm lista.bin && ln a.hex lista.bin");
   pressiona(p.dialogo, ID_ENVIAR);
-  confere_erro(p, com_nome(MESMO_ARQUIVO_FISICO, "a.hex"));
+  confere_erro(p, preenche(MESMO_ARQUIVO_FISICO, "a.hex"));
   VERIFICA_IGUAL(conteudo("a.hex"), "0aFf");
   na_pasta("rm lista.bin && printf antigo >lista.bin && printf velho >LISTA.BIN");
   pressiona(p.dialogo, ID_ENVIAR);
@@ -170,7 +170,7 @@ CASO(mesmo_arquivo_caminho_incerto) {
   instala_carregador();
   programa p = inicia("carrega_fpga_caminho_falha.exe");
   seleciona(p, "a.hex");
-  const std::string incerta = com_nome(LISTA_INCERTA, CAUSA_ERRO_1);
+  const std::string incerta = preenche(LISTA_INCERTA, CAUSA_ERRO_1);
   pressiona(p.dialogo, ID_ENVIAR);
   confere_erro(p, incerta);
   VERIFICA(!existe_unix("lista.bin"));
@@ -194,7 +194,7 @@ CASO(mesmo_arquivo_caminho_incerto_sem_apagar) {
   programa p = inicia("carrega_fpga_caminho_incerto_sem_apagar.exe");
   seleciona(p, "a.hex");
   pressiona(p.dialogo, ID_ENVIAR);
-  confere_erro(p, com_nome(LISTA_INCERTA, CAUSA_ERRO_1) + " " + SOBROU_VAZIO);
+  confere_erro(p, preenche(LISTA_INCERTA, CAUSA_ERRO_1) + " " + SOBROU_VAZIO);
   VERIFICA_IGUAL(conteudo("lista.bin"), "");
   verifica_inicios(p, 0);
   encerra(p);

@@ -267,8 +267,6 @@ CASO(manifesto_dos_programas) {
 }
 
 // --- the version information ------------------------------------------------------------
-static std::wstring largo(const std::string &s) { return std::wstring(s.begin(), s.end()); }
-
 static std::string estreito(const std::wstring &s) {  // for messages: UTF-16 as Windows-1252
   char b[512];
   int n = WideCharToMultiByte(1252, 0, s.c_str(), (int)s.size(), b, sizeof b, NULL, NULL);

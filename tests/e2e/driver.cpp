@@ -95,11 +95,7 @@ void espera(int ms) { Sleep(ms); }
 
 // --- files -------------------------------------------------------------------------------
 void escreve_arquivo(const std::string &nome, const std::string &bytes) {
-  FILE *f = fopen(nome.c_str(), "wb");
-  if (!f) FALHA("não consegui criar %s", nome.c_str());
-  if (!bytes.empty() && fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
-    FALHA("escrita de %s", nome.c_str());
-  if (fclose(f) != 0) FALHA("fechamento de %s", nome.c_str());
+  if (!grava_arquivo(nome, bytes)) FALHA("não consegui gravar %s", nome.c_str());
 }
 
 void escreve_arquivo_largo(const std::wstring &nome, const std::string &bytes) {
@@ -110,16 +106,25 @@ void escreve_arquivo_largo(const std::wstring &nome, const std::string &bytes) {
   if (!CloseHandle(h) || !ok || escritos != bytes.size()) FALHA("escrita de %s", legivel_largo(nome).c_str());
 }
 
-bool le_arquivo(const std::string &nome, std::string *bytes) {
-  FILE *f = fopen(nome.c_str(), "rb");
-  if (!f) return false;
-  bytes->clear();
-  char buf[65536];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes->append(buf, n);
-  bool ok = !ferror(f);
-  fclose(f);
-  return ok;
+std::string conteudo(const std::string &nome) {
+  std::string bytes;
+  if (!le_arquivo(nome, &bytes)) FALHA("não consegui ler %s", nome.c_str());
+  return bytes;
+}
+
+std::string pasta_atual(void) {
+  char atual[MAX_PATH];
+  DWORD n = GetCurrentDirectoryA(MAX_PATH, atual);
+  if (n == 0 || n >= MAX_PATH) FALHA("não li a pasta de trabalho");
+  return atual;
+}
+
+std::wstring largo(const std::string &texto) {
+  std::wstring r(texto.size(), L' ');
+  if (!texto.empty() &&
+      MultiByteToWideChar(1252, 0, texto.data(), (int)texto.size(), &r[0], (int)r.size()) != (int)r.size())
+    FALHA("não consegui converter \"%s\" para UTF-16", texto.c_str());
+  return r;
 }
 
 bool existe(const std::string &nome) { return GetFileAttributesA(nome.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -129,16 +134,6 @@ std::string pasta_programas() { return pasta; }
 void instala_programa(const char *origem, const char *destino) {
   std::string de = pasta + "\\" + origem;
   if (!CopyFileA(de.c_str(), destino, FALSE)) FALHA("não consegui copiar %s para %s", de.c_str(), destino);
-}
-
-std::string hexadecimal(const std::string &bytes) {
-  std::string r;
-  char buf[4];
-  for (unsigned char c : bytes) {
-    snprintf(buf, sizeof buf, r.empty() ? "%02X" : " %02X", c);
-    r += buf;
-  }
-  return r;
 }
 
 // --- windows -----------------------------------------------------------------------------

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// The helpers that every test here shares (preenche, em_hexadecimal, le_arquivo, nomes_em...).
+#include "tests/apoio.h"
+
 // --- cases -------------------------------------------------------------------------------
 typedef void (*funcao_caso)(void);
 struct registro_caso {
@@ -71,15 +74,17 @@ void anota(const char *formato, ...);
 bool tenta_iniciar_de_novo(int *tentativas);
 
 // --- files of the working directory ----------------------------------------------------
-void escreve_arquivo(const std::string &nome, const std::string &bytes);
+void escreve_arquivo(const std::string &nome, const std::string &bytes);  // fails when it cannot
 // The same with a UTF-16 name (CreateFileW), for names that Windows-1252 cannot spell.
 void escreve_arquivo_largo(const std::wstring &nome, const std::string &bytes);
-bool le_arquivo(const std::string &nome, std::string *bytes);  // false when it cannot be read
+std::string conteudo(const std::string &nome);  // the file's bytes; fails when unreadable
 bool existe(const std::string &nome);
+std::string pasta_atual(void);  // the working directory's whole path, as Windows names it
 std::string pasta_programas();  // Windows path of the folder holding the built programs
 // Copies a built program from pasta_programas() into the working directory.
 void instala_programa(const char *origem, const char *destino);
-std::string hexadecimal(const std::string &bytes);  // "3A 0F ..." for messages
+// Windows-1252 text, the driver's own, in UTF-16.
+std::wstring largo(const std::string &texto);
 
 // --- the program under test --------------------------------------------------------------
 struct programa {

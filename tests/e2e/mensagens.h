@@ -7,12 +7,15 @@
 
 #include <string>
 
+#include "tests/apoio.h"
+
 static const char *const SEM_SELECAO = "É necessário selecionar arquivo !";
 static const char *const SEM_MEMORIA = "Erro de alocação de memória";
 
-// The boxes of a failed send. Where %s stands they name the PROM hex file and then the cause
-// (see com_nome), one of the CAUSA_ phrases below. Each ends with what to do next; where that
-// depends on the cause, the step is to look the message up in the guide.
+// The boxes of a failed send. Where %s stands they name the PROM hex file and then the cause,
+// one of the CAUSA_ phrases below (tests/apoio.h's preenche fills them). Each ends with what
+// to do next; where that depends on the cause, the step is to look the message up in the
+// guide.
 static const char *const NAO_ABRE =
     "Não foi possível abrir o arquivo de PROM \"%s\": %s. Nada foi enviado para a placa. Veja esta mensagem "
     "no guia LEIAME.txt.";
@@ -131,19 +134,5 @@ static const char *const CAUSA_NAO_PROGRAMA = "não é um programa que este Wind
 static const char *const CAUSA_ERRO_21 = "erro 21 do sistema";
 // What a disk whose paths cannot be told gives (caminho_final_falha.cpp): ERROR_INVALID_FUNCTION.
 static const char *const CAUSA_ERRO_1 = "erro 1 do sistema";
-
-// The message with each %s, in order, replaced by the next of the texts given.
-inline std::string com_nome(const char *mensagem, const std::string &a, const std::string &b = "") {
-  std::string s = mensagem;
-  const std::string *textos[] = {&a, &b};
-  size_t onde = 0;
-  for (const std::string *t : textos) {
-    onde = s.find("%s", onde);
-    if (onde == std::string::npos) break;
-    s.replace(onde, 2, *t);
-    onde += t->size();
-  }
-  return s;
-}
 
 #endif

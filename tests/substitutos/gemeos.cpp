@@ -7,14 +7,7 @@
 #include <string.h>
 
 #include "shell/gemeos.h"
-
-static int minuscula(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
-
-static bool iguais_sem_caso(const char *a, const char *b) {
-  for (; *a && *b; a++, b++)
-    if (minuscula((unsigned char)*a) != minuscula((unsigned char)*b)) return false;
-  return *a == *b;
-}
+#include "tests/apoio.h"
 
 int conta_gemeos(const char *nome, bool *exato) {
   *exato = false;

@@ -13,7 +13,7 @@
 
 #include "shell/busca.h"
 #include "shell/catalogo.h"
-#include "tests/unit/pasta_temporaria.h"
+#include "tests/unit/apoio_unitario.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void cria(const std::string &nome, mode_t modo = 0644) {
 std::string nome_de(size_t tamanho, char letra) { return std::string(tamanho - 4, letra) + ".hex"; }
 
 // Fills the catalogue over a block that holds MARCA everywhere.
-void preenche(std::vector<unsigned char> &bloco) {
+void preenche_sobre_marcas(std::vector<unsigned char> &bloco) {
   bloco.assign(TAMANHO_BLOCO, MARCA);
   superponteiro = (char *)bloco.data();
   numarquivos = -1;
@@ -108,7 +108,7 @@ TEST(catalogo, casos) {
     pasta_temporaria pasta("catalogo", true);
     c.prepara();
     std::vector<unsigned char> bloco;
-    preenche(bloco);
+    preenche_sobre_marcas(bloco);
 
     EXPECT_EQ(numarquivos, c.esperados);
     for (int i = 0; i < MAXIMO_ARQUIVOS; i++) ASSERT_EQ(promarquivo[i], superponteiro + 200 * i);
@@ -127,7 +127,7 @@ TEST(catalogo, nome_de_199_caracteres_ocupa_o_slot_inteiro) {
   std::string nome = nome_de(199, 'N');
   cria(nome);
   std::vector<unsigned char> bloco;
-  preenche(bloco);
+  preenche_sobre_marcas(bloco);
   ASSERT_EQ(numarquivos, 1);
   EXPECT_EQ(std::string(promarquivo[0]), nome);
   EXPECT_EQ(bloco[199], 0);

@@ -9,6 +9,7 @@
 
 #include "download/conversao.h"
 #include "download/crc32.h"
+#include "tests/unit/apoio_unitario.h"
 
 // A temporary stream holding bytes, positioned at its start.
 static FILE *fluxo_com(const std::string &bytes) {
@@ -79,14 +80,9 @@ TEST(Conversao, ExemplosDaTabela) {
 TEST(Conversao, ParesCompletosEUmSobrando) {
   const size_t tamanhos[] = {1, 2, 3, 4095, 4096, 4097, 65536, 100003};
   for (size_t k : tamanhos) {
-    std::string entrada, esperado;
-    for (size_t i = 0; i < k; i++) {
-      unsigned b = (unsigned)((i * 37 + 11) & 0xFF);
-      char par[3];
-      snprintf(par, sizeof par, i % 2 ? "%02x" : "%02X", b);
-      entrada += par;
-      esperado += (char)b;
-    }
+    std::string esperado;
+    for (size_t i = 0; i < k; i++) esperado += (char)((i * 37 + 11) & 0xFF);
+    const std::string entrada = em_hexadecimal(esperado, ALTERNADAS);
     EXPECT_EQ(converte(entrada), esperado) << "k = " << k;
     EXPECT_EQ(converte(entrada + "F"), esperado) << "k = " << k << ", mais um";
   }
@@ -252,11 +248,9 @@ TEST(ParaHex, IdaEVolta) {
       fclose(arq2);
     }
     ASSERT_EQ(texto.size(), 2 * n);
-    for (size_t i = 0; i < n; i++) {
-      char par[3];
-      snprintf(par, sizeof par, "%02X", (unsigned)(unsigned char)bytes[i]);
-      ASSERT_EQ(texto.substr(2 * i, 2), par) << "n = " << n << ", byte " << i;
-    }
+    for (size_t i = 0; i < n; i++)
+      ASSERT_EQ(texto.substr(2 * i, 2), em_hexadecimal(bytes.substr(i, 1), MAIUSCULAS))
+          << "n = " << n << ", byte " << i;
 
     FILE *f = fluxo_com(texto);
     ASSERT_TRUE(f);

@@ -26,7 +26,7 @@
 
 #include "download/conversao.h"
 #include "tests/mensagens_converte_prom.h"
-#include "tests/unit/pasta_temporaria.h"
+#include "tests/unit/apoio_unitario.h"
 
 // The tool as another user can start it: the build folder may sit below a folder that only
 // its owner may enter (a clone in a mkdtemp folder, say), so a copy goes into a folder of
@@ -76,37 +76,31 @@ class ConverteProm : public ::testing::Test {
   std::string caminho(const std::string &nome) { return temporaria.em(nome); }
 
   void escreve(const std::string &nome, const std::string &bytes) {
-    FILE *f = fopen(caminho(nome).c_str(), "wb");
-    ASSERT_TRUE(f);
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
+    ASSERT_TRUE(grava_arquivo(caminho(nome), bytes)) << nome;
   }
 
-  bool le(const std::string &nome, std::string *bytes) {
-    FILE *f = fopen(caminho(nome).c_str(), "rb");
-    if (!f) return false;
-    bytes->clear();
-    int c;
-    while ((c = getc(f)) != EOF) *bytes += (char)c;
-    fclose(f);
-    return true;
-  }
+  bool le(const std::string &nome, std::string *bytes) { return le_arquivo(caminho(nome), bytes); }
 
   bool existe(const std::string &nome) {
     struct stat info;
     return lstat(caminho(nome).c_str(), &info) == 0;
   }
 
-  // Runs the tool in the folder with a shell command line after its name; returns the exit
-  // code and keeps what it printed.
+  // Runs a shell command line in the folder, where $CP is the tool; returns the exit code
+  // and keeps what went to .erros.
   std::string saida, erros;
-  int executa(const std::string &argumentos) {
-    // Our redirections come first, so that one in argumentos takes their place.
-    std::string linha = "cd '" + pasta + "' && '" CONVERTE_PROM "' >.saida 2>.erros " + argumentos;
-    int r = system(linha.c_str());
-    le(".saida", &saida);
+  int linha_de_comando(const std::string &linha) {
+    int r = system(("cd '" + pasta + "' && CP='" CONVERTE_PROM "' && " + linha).c_str());
     le(".erros", &erros);
     return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
+  }
+
+  // The tool with a shell command line after its name; returns the exit code and keeps what
+  // it printed. Our redirections come first, so that one in argumentos takes their place.
+  int executa(const std::string &argumentos) {
+    int r = linha_de_comando("\"$CP\" >.saida 2>.erros " + argumentos);
+    le(".saida", &saida);
+    return r;
   }
 
   // Runs the tool without a shell, for what a shell cannot give it: standard input from the
@@ -183,26 +177,10 @@ class ConverteProm : public ::testing::Test {
     return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
   }
 
-  // Runs a shell command line in the folder, where $CP is the tool; returns the exit code.
-  int linha_de_comando(const std::string &linha) {
-    int r = system(("cd '" + pasta + "' && CP='" CONVERTE_PROM "' && " + linha).c_str());
-    le(".erros", &erros);
-    return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
-  }
-
-  // The names in a folder of the test, sorted, without the captures of what the tool printed:
-  // a temporary file left behind shows up here.
+  // The names in a folder of the test (tests/apoio.h's nomes_em), without the captures of
+  // what the tool printed: a temporary file left behind shows up here.
   std::vector<std::string> nomes(const std::string &sub = ".") {
-    std::vector<std::string> r;
-    DIR *d = opendir(caminho(sub).c_str());
-    if (!d) return r;
-    while (struct dirent *e = readdir(d)) {
-      std::string n = e->d_name;
-      if (n != "." && n != ".." && n != ".saida" && n != ".erros") r.push_back(n);
-    }
-    closedir(d);
-    std::sort(r.begin(), r.end());
-    return r;
+    return nomes_em(caminho(sub), {".saida", ".erros"});
   }
 
   std::string ligacao(const std::string &nome) {
@@ -311,17 +289,6 @@ static bool strace_aqui(std::string *motivo) {
   if (system("strace -qq -o /dev/null true >/dev/null 2>&1") == 0) return true;
   *motivo = "sem o strace, ou sem ptrace nesta máquina";
   return false;
-}
-
-// Bytes as hexadecimal digits, for messages that compare binary records.
-static std::string hexadecimal_de(const std::string &bytes) {
-  std::string r;
-  char par[4];
-  for (unsigned char b : bytes) {
-    snprintf(par, sizeof par, "%02x ", b);
-    r += par;
-  }
-  return r;
 }
 
 // A user other than root for the cases where root would write anyway.
@@ -575,12 +542,9 @@ TEST_F(ConverteProm, DiscoCheio) {
 TEST_F(ConverteProm, FifoNoLugar) {
   escreve("a.hex", "414243");
   ASSERT_EQ(mkfifo(caminho("saida.fifo").c_str(), 0644), 0);
-  std::string linha = "cd '" + pasta +
-                      "' && { timeout 20 cat saida.fifo >recebido & '" CONVERTE_PROM
-                      "' a.hex saida.fifo; r=$?; wait; exit $r; }";
-  int r = system(linha.c_str());
-  ASSERT_TRUE(WIFEXITED(r));
-  EXPECT_EQ(WEXITSTATUS(r), 0);
+  ASSERT_EQ(linha_de_comando(
+                "{ timeout 20 cat saida.fifo >recebido & \"$CP\" a.hex saida.fifo; r=$?; wait; exit $r; }"),
+            0);
   std::string recebido;
   ASSERT_TRUE(le("recebido", &recebido));
   EXPECT_EQ(recebido, "ABC");
@@ -795,9 +759,7 @@ TEST_F(ConverteProm, SaidaPorLigacao) {
     std::string aponta = *c.aponta ? c.aponta : caminho(c.alvo);
     ASSERT_EQ(symlink(aponta.c_str(), caminho(c.ligacao).c_str()), 0) << c.ligacao;
     const char byte = (char)(0x41 + i++);  // another content each time
-    char texto[3];
-    snprintf(texto, sizeof texto, "%02X", (unsigned)byte);
-    escreve("a.hex", texto);
+    escreve("a.hex", em_hexadecimal(std::string(1, byte), MAIUSCULAS));
     ASSERT_EQ(executa(std::string("a.hex ") + c.ligacao), 0) << c.ligacao << ": " << erros;
     EXPECT_EQ(ligacao(c.ligacao), aponta) << c.ligacao;
     std::string bytes;
@@ -1837,7 +1799,8 @@ TEST_F(ConvertePromAcl, SubstituicaoGuardaAAcl) {
       umask(anterior);
       EXPECT_EQ(codigo, 0) << contexto << ": " << erros;
       EXPECT_EQ(erros, "") << contexto;
-      EXPECT_EQ(hexadecimal_de(acl_do(caminho(c.saida))), hexadecimal_de(c.depois)) << contexto;
+      EXPECT_EQ(em_hexadecimal(acl_do(caminho(c.saida)), PARA_LER), em_hexadecimal(c.depois, PARA_LER))
+          << contexto;
       EXPECT_EQ(modo(c.saida), c.novomodo) << contexto;
     }
   }
@@ -1867,6 +1830,6 @@ TEST_F(ConvertePromAcl, SemOGrupoAAclPerdeAMascara) {
   EXPECT_EQ(info.st_uid, OUTRO_USUARIO);
   EXPECT_EQ(info.st_gid, OUTRO_USUARIO);
   EXPECT_EQ(info.st_mode & 07777, 0604u);
-  EXPECT_EQ(hexadecimal_de(acl_do(caminho("lista.bin"))),
-            hexadecimal_de(acl_de({"u::rw-", "u:65534:rw-", "g::r--", "m::---", "o::r--"})));
+  EXPECT_EQ(em_hexadecimal(acl_do(caminho("lista.bin")), PARA_LER),
+            em_hexadecimal(acl_de({"u::rw-", "u:65534:rw-", "g::r--", "m::---", "o::r--"}), PARA_LER));
 }

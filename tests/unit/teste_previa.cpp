@@ -17,6 +17,7 @@
 #include "preview/previa.h"
 #include "shell/catalogo.h"
 #include "shell/gemeos.h"
+#include "tests/unit/apoio_unitario.h"
 
 typedef std::vector<std::pair<int, std::string>> linhas_t;  // row, text drawn in it
 
@@ -78,13 +79,6 @@ void fecha_arquivo(void *arq) {
   eventos.push_back("fecha");
   lidos = ((arquivo_memoria *)arq)->posicao;
   delete (arquivo_memoria *)arq;
-}
-
-static bool iguais_sem_caso(const std::string &a, const std::string &b) {
-  if (a.size() != b.size()) return false;
-  for (size_t k = 0; k < a.size(); k++)
-    if (tolower((unsigned char)a[k]) != tolower((unsigned char)b[k])) return false;
-  return true;
 }
 
 int conta_gemeos(const char *nome, bool *exato) {

@@ -18,7 +18,7 @@
 #include "preview/previa.h"
 #include "shell/catalogo.h"
 #include "shell/gemeos.h"
-#include "tests/unit/pasta_temporaria.h"
+#include "tests/unit/apoio_unitario.h"
 
 typedef std::vector<std::pair<int, std::string>> linhas_t;
 
@@ -41,10 +41,7 @@ class PreviaArquivo : public ::testing::Test {
   }
   std::string escreve(const char *nome, const std::string &bytes) {
     std::string caminho = temporaria.em(nome);
-    FILE *f = fopen(caminho.c_str(), "wb");
-    EXPECT_NE(f, nullptr);
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
+    EXPECT_TRUE(grava_arquivo(caminho, bytes)) << caminho;
     return caminho;
   }
 };
@@ -157,10 +154,7 @@ class Gemeos : public ::testing::Test {
     numarquivos = 1;
   }
   static void escreve(const char *nome, const std::string &bytes) {
-    FILE *f = fopen(nome, "wb");
-    ASSERT_NE(f, nullptr) << nome;
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
+    ASSERT_TRUE(grava_arquivo(nome, bytes)) << nome;
   }
 };
 

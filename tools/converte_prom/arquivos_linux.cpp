@@ -1,7 +1,7 @@
-// converte_prom's Linux half (memfd, renameat2, /proc), and its entry point (main), which stands in for a
-// closed standard stream: descriptors, fstat and rename. The output is opened once, without
-// truncation, and what was opened is what gets checked; a regular file is then replaced
-// through a temporary file beside the file its links end at, which a signal removes first.
+// converte_prom's Linux half (memfd, renameat2, /proc, file attributes and ACLs): its entry
+// point (main), which stands in for a closed standard stream and removes the temporary file
+// on a signal, and the operations of arquivos.h over descriptors, fstat and rename. The order
+// in which an output is opened, checked, replaced and removed is saida.cpp's.
 #include "tools/converte_prom/arquivos.h"
 
 #include <errno.h>
@@ -23,11 +23,17 @@
 #include <unistd.h>
 
 #include "tools/converte_prom/codificacao.h"
+#include "tools/converte_prom/saida.h"
 
-char causa[TAMANHO_CAUSA_NOMEADA];
+const bool BARRA_ESCAPADA = true;
+const char AJUDA_DO_SISTEMA[] = "";
 
-// The output. checado is what the opened output was when it was checked; final is the name
-// that the temporary file becomes or replaces, taking modofinal after its last byte.
+// The output. aberto is the descriptor that abre_para_gravar opened, until it is taken or
+// closed; checado what it was when it was checked; magico: reached through a link of /proc.
+// final is the name that the temporary file becomes or replaces, taking modofinal after its
+// last byte.
+static int aberto = -1;
+static bool magico;
 static struct stat checado;
 static char final[PATH_MAX];
 static mode_t modofinal;
@@ -57,55 +63,30 @@ static unsigned lidos;
 static char mostrado[TAMANHO_NOME_MOSTRADO];
 
 static const char *mostra(const char *nome) {
-  escapa_nome(nome, true, mostrado, sizeof mostrado);
+  escapa_nome(nome, BARRA_ESCAPADA, mostrado, sizeof mostrado);
   return mostrado;
 }
 
 // --- causes ------------------------------------------------------------------------------
 
-// What nome is, looked at only after a failure on it, for the message: a folder, a file
-// that no one may write and that was to be written, or a name in a folder that is not there
-// explains the failure better than errno does. NULL: nothing to look at.
-static int alvo_de(const char *nome, bool gravando) {
-  if (!nome) return ALVO_ARQUIVO;
+// The cause of errno on nome (NULL: a descriptor, nothing to look at): a name that runs
+// through a file where a folder should be names that part.
+static void causa_sistema(int erro, const char *nome, bool gravando, porque *p) {
+  if (erro == ENOTDIR && nome && por_arquivo(nome, p)) return;
+  causa_errno(erro, alvo_visto(nome, gravando), p->texto, sizeof p->texto);
+}
+
+static void causa_simples(int erro, porque *p) { causa_errno(erro, ALVO_ARQUIVO, p->texto, sizeof p->texto); }
+
+void causa_da_leitura(porque *p) { causa_sistema(errno, NULL, false, p); }
+void causa_da_gravacao(porque *p) { causa_sistema(errno, NULL, true, p); }
+
+int ve_nome(const char *nome) {
   struct stat info;
-  if (stat(nome, &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return ALVO_PASTA;
-    if (gravando && S_ISREG(info.st_mode) && !(info.st_mode & 0222)) return ALVO_SOMENTE_LEITURA;
-    return ALVO_ARQUIVO;
-  }
-  if (errno != ENOENT && errno != ENOTDIR) return ALVO_ARQUIVO;
-  char pasta[PATH_MAX];
-  if (!pasta_de(nome, pasta, sizeof pasta)) return ALVO_ARQUIVO;
-  if (stat(pasta, &info) != 0) return errno == ENOENT || errno == ENOTDIR ? ALVO_SEM_PASTA : ALVO_ARQUIVO;
-  return S_ISDIR(info.st_mode) ? ALVO_ARQUIVO : ALVO_SEM_PASTA;
+  if (stat(nome, &info) != 0) return errno == ENOENT || errno == ENOTDIR ? NOME_AUSENTE : NOME_ILEGIVEL;
+  if (S_ISDIR(info.st_mode)) return NOME_PASTA;
+  return S_ISREG(info.st_mode) && !(info.st_mode & 0222) ? NOME_SO_LEITURA : NOME_ARQUIVO;
 }
-
-// A name whose folder part runs through something that is not a folder (ok.hex/x, where
-// ok.hex is a file): the cause names that part.
-static bool por_arquivo(const char *nome) {
-  static char parte[PATH_MAX];
-  for (size_t i = 1; nome[i] && i < sizeof parte; i++) {
-    if (nome[i] != '/' || nome[i - 1] == '/') continue;
-    memcpy(parte, nome, i);
-    parte[i] = 0;
-    struct stat info;
-    if (stat(parte, &info) != 0) return false;
-    if (!S_ISDIR(info.st_mode)) {
-      causa_nao_e_pasta(mostra(parte), causa, sizeof causa);
-      return true;
-    }
-  }
-  return false;
-}
-
-static void causa_sistema(int erro, const char *nome, bool gravando) {
-  if (erro == ENOTDIR && nome && por_arquivo(nome)) return;
-  causa_errno(erro, alvo_de(nome, gravando), causa, sizeof causa);
-}
-
-void causa_da_leitura(void) { causa_sistema(errno, NULL, false); }
-void causa_da_gravacao(void) { causa_sistema(errno, NULL, true); }
 
 // --- the process -------------------------------------------------------------------------
 
@@ -171,6 +152,15 @@ static unsigned prepara_processo(void) {
   return fechados;
 }
 
+int main(int argc, char **argv) {
+  unsigned fechados = prepara_processo();
+  return comando(argc, argv, fechados);
+}
+
+void escreve_mensagem(FILE *saida, const char *texto, size_t tamanho) { fwrite(texto, 1, tamanho, saida); }
+
+// --- identity ----------------------------------------------------------------------------
+
 static bool mesmo(const struct stat &a, const struct stat &b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -186,65 +176,51 @@ static bool estado_de(FILE *arquivo, struct stat *info) {
   return fstat(fileno(arquivo), info) == 0;
 }
 
-int mesmo_arquivo(FILE *a, FILE *b) {
+int compara_arquivos(FILE *a, FILE *b) {
   struct stat sa, sb;
   if (!estado_de(a, &sa) || !estado_de(b, &sb)) return ARQUIVO_INCERTO;
   return S_ISREG(sa.st_mode) && S_ISREG(sb.st_mode) && mesmo(sa, sb) ? MESMO_ARQUIVO : OUTRO_ARQUIVO;
 }
 
-int main(int argc, char **argv) {
-  unsigned fechados = prepara_processo();
-  return comando(argc, argv, fechados);
-}
-
-void escreve_mensagem(FILE *saida, const char *texto, size_t tamanho) { fwrite(texto, 1, tamanho, saida); }
-
 // --- the input ---------------------------------------------------------------------------
 
-FILE *abre_entrada(const char *nome) {
+FILE *abre_entrada(const char *nome, porque *p) {
   if (strcmp(nome, "-") == 0) return stdin;
   int descritor = open(nome, O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (descritor < 0) {
-    causa_sistema(errno, nome, false);
+    causa_sistema(errno, nome, false, p);
     return NULL;
   }
   struct stat info;
   if (fstat(descritor, &info) == 0 && S_ISDIR(info.st_mode)) {
     close(descritor);
-    causa_errno(EISDIR, ALVO_PASTA, causa, sizeof causa);
+    causa_errno(EISDIR, ALVO_PASTA, p->texto, sizeof p->texto);
     return NULL;
   }
   FILE *arquivo = fdopen(descritor, "rb");
   if (!arquivo) {
-    causa_sistema(errno, NULL, false);
+    causa_sistema(errno, NULL, false, p);
     close(descritor);
   }
   return arquivo;
 }
 
-// --- the output --------------------------------------------------------------------------
+// Natively the shell expands patterns: a * or ? is a character of the name.
+bool tem_curinga(const char *) { return false; }
+desfecho busca_curinga(const char *, char *, char *, size_t, porque *) { return ACABOU; }
+void encerra_busca(void) {}
 
-// True when final, looked at without following a link, is the very file that was opened
-// and checked; its record in *info.
-static bool final_e_o_checado(struct stat *info) {
-  return lstat(final, info) == 0 && S_ISREG(info->st_mode) && mesmo(*info, checado);
-}
-
-// Where an opened output that is the input's own file leads. Reached as standard output,
-// or through a link to an open file, an empty one may have been emptied by ">".
-static int como_entrada(const struct stat &saida, bool redirecionada) {
-  return redirecionada && saida.st_size == 0 ? SAIDA_E_ENTRADA_VAZIA : SAIDA_E_ENTRADA;
-}
+// --- the output: opening -------------------------------------------------------------------
 
 // Follows the symbolic links that nome ends in, each taken from the folder it sits in, at
 // most 40 of them, to the name of the file they end at (which need not exist yet) in final.
 // A link that lies in /proc (/dev/stdout and /dev/fd/N lead there) is no text to follow:
-// it stands for an open file, which may have no name at all, so *magico is set and final
-// is left as it is. False, with causa set, for too many links or too long a name.
-static bool resolve(const char *nome, bool *magico) {
-  *magico = false;
+// it stands for an open file, which may have no name at all, so magico is set and final
+// is left as it is. False, with the cause, for too many links or too long a name.
+static bool resolve(const char *nome, porque *p) {
+  magico = false;
   if (strlen(nome) >= sizeof final) {
-    causa_errno(ENAMETOOLONG, ALVO_ARQUIVO, causa, sizeof causa);
+    causa_simples(ENAMETOOLONG, p);
     return false;
   }
   strcpy(final, nome);
@@ -252,7 +228,7 @@ static bool resolve(const char *nome, bool *magico) {
     struct stat info;
     if (lstat(final, &info) != 0) {
       if (errno == ENOENT) return true;  // nothing there yet: this is the name to make
-      causa_sistema(errno, NULL, true);
+      causa_sistema(errno, NULL, true, p);
       return false;
     }
     if (!S_ISLNK(info.st_mode)) return true;
@@ -260,88 +236,25 @@ static bool resolve(const char *nome, bool *magico) {
     struct statfs sistema;
     if (pasta_de(final, pasta, sizeof pasta) && statfs(pasta, &sistema) == 0 &&
         sistema.f_type == PROC_SUPER_MAGIC) {
-      *magico = true;
+      magico = true;
       return true;
     }
     if (saltos == 40) break;
     char alvo[PATH_MAX];
     ssize_t tamanho = readlink(final, alvo, sizeof alvo);
     if (tamanho < 0) {
-      causa_sistema(errno, NULL, true);
+      causa_sistema(errno, NULL, true, p);
       return false;
     }
     size_t inicio = alvo[0] == '/' ? 0 : tamanho_da_pasta(final);
     if ((size_t)tamanho >= sizeof alvo || inicio + (size_t)tamanho >= sizeof final) {
-      causa_errno(ENAMETOOLONG, ALVO_ARQUIVO, causa, sizeof causa);
+      causa_simples(ENAMETOOLONG, p);
       return false;
     }
     memcpy(final + inicio, alvo, (size_t)tamanho);
     final[inicio + (size_t)tamanho] = 0;
   }
-  causa_errno(ELOOP, ALVO_ARQUIVO, causa, sizeof causa);
-  return false;
-}
-
-// Makes temporario, whose name ends in six X, as a new file with the mode given (before the
-// umask and the folder's default ACL act on it), under the first free name of up to 100
-// drawn at random. The descriptor, or -1 with errno set.
-static int cria_exclusivo(mode_t modo) {
-  static const char letras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static unsigned long long sorteio;
-  if (sorteio == 0) {
-    struct timespec agora;
-    clock_gettime(CLOCK_REALTIME, &agora);
-    sorteio = (unsigned long long)agora.tv_nsec ^ (unsigned long long)agora.tv_sec << 30 ^
-              (unsigned long long)getpid() << 42 ^ (unsigned long long)(uintptr_t)&agora;
-  }
-  char *x = temporario + strlen(temporario) - 6;
-  for (int tentativa = 0; tentativa < 100; tentativa++) {
-    sorteio = sorteio * 6364136223846793005ull + 1442695040888963407ull;
-    unsigned long long v = sorteio >> 16;
-    for (int k = 0; k < 6; k++, v /= 62) x[k] = letras[v % 62];
-    int descritor = open(temporario, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modo);
-    if (descritor >= 0 || errno != EEXIST) return descritor;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
-// The cause of an ACL that could not be given to the new file.
-static void causa_da_acl(int erro) {
-  char porque[TAMANHO_CAUSA];
-  causa_errno(erro, ALVO_ARQUIVO, porque, sizeof porque);
-  snprintf(causa, sizeof causa, "as permissões (ACL) do arquivo não puderam ser dadas ao arquivo novo (%s)",
-           porque);
-}
-
-// The replaced file's ACL on the new file, or none where it had none (a folder's default
-// ACL gives a new file one). False, with causa set, when that cannot be done.
-static bool copia_acl(int descritor) {
-  if (tamanhoacl > 0) {
-    if (fsetxattr(descritor, ACL, acl, (size_t)tamanhoacl, 0) == 0) return true;
-    causa_da_acl(errno);
-    return false;
-  }
-  if (fgetxattr(descritor, ACL, NULL, 0) < 0) {
-    if (errno == ENODATA || errno == ENOTSUP) return true;
-    causa_da_acl(errno);
-    return false;
-  }
-  if (fremovexattr(descritor, ACL) == 0 || errno == ENODATA) return true;
-  causa_da_acl(errno);
-  return false;
-}
-
-// Removes the temporary file, if there is one. False, with causa set, when it stays.
-static bool apaga_temporario(void) {
-  if (!temporario_existe) return true;
-  segura_sinais(true);
-  int r = unlink(temporario);
-  int erro = errno;
-  if (r == 0) temporario_existe = 0;
-  segura_sinais(false);
-  if (r == 0) return true;
-  causa_sistema(erro, temporario, true);
+  causa_simples(ELOOP, p);
   return false;
 }
 
@@ -360,37 +273,232 @@ static bool so_acrescimos(void) {
   return lidos && (atributos & FS_APPEND_FL);
 }
 
-// A new file in the folder of final, made exclusively, where a rename can put it in final's
-// place. A replacement is made 0600, takes the replaced file's owner and group where that
-// is allowed, its ACL, and its mode once the last byte is written (a write by another user
-// clears the set-user and set-group bits), those bits only with the owner and group they
-// belong to; without the old group, no permission for the group. A new output is made 0666
-// and left so: the umask and the folder's default ACL act on it as on any file made by open.
-static bool cria_temporario(bool substitui, saida *s) {
-  static const char modelo[] = ".converte_prom-XXXXXX";
-  size_t pasta = tamanho_da_pasta(final);
-  if (pasta + sizeof modelo > sizeof temporario) {
-    causa_errno(ENAMETOOLONG, ALVO_ARQUIVO, causa, sizeof causa);
+// The folder of final, where the temporary file is to be made: its name must fit beside
+// final's folder, and the folder must let a file made there be renamed and removed.
+static const char MODELO[] = ".converte_prom-XXXXXX";
+
+static bool pasta_aceita_temporario(porque *p) {
+  if (tamanho_da_pasta(final) + sizeof MODELO > sizeof temporario) {
+    causa_simples(ENAMETOOLONG, p);
     return false;
   }
   if (so_acrescimos()) {
-    causa_pasta_so_acrescimos(mostra(final), causa, sizeof causa);
+    causa_pasta_so_acrescimos(mostra(final), p->texto, sizeof p->texto);
     return false;
   }
-  memcpy(temporario, final, pasta);
-  memcpy(temporario + pasta, modelo, sizeof modelo);
+  return true;
+}
+
+// No file by that name yet: made through a temporary file beside the name that its links,
+// if any, end at.
+static desfecho abre_nova(const char *nome, porque *p) {
+  if (!resolve(nome, p)) return SAIDA_NAO_CRIADA;
+  if (magico) {
+    // A link in /proc to nothing: there is no folder to make a file in.
+    causa_simples(ENOENT, p);
+    return SAIDA_NAO_CRIADA;
+  }
+  return pasta_aceita_temporario(p) ? SAIDA_NOVA : SAIDA_NAO_CRIADA;
+}
+
+static void fecha_aberto(void) {
+  if (aberto >= 0) close(aberto);
+  aberto = -1;
+}
+
+desfecho abre_para_gravar(const char *nome, FILE *entrada, aberta *a, porque *p) {
+  struct stat lida;
+  temporario[0] = 0;
+  aberto = -1;
+  *a = aberta{OUTRO_ARQUIVO, false, false, true};
+  // An input that cannot be told from the output could be its own file.
+  if (!estado_de(entrada, &lida)) {
+    a->contraentrada = ARQUIVO_INCERTO;
+    return FEITO;
+  }
+  bool entradaregular = S_ISREG(lida.st_mode);
+
+  if (strcmp(nome, "-") == 0) {
+    a->redirecionada = true;
+    if (estado_de(stdout, &checado) && entradaregular && S_ISREG(checado.st_mode) && mesmo(checado, lida)) {
+      a->contraentrada = MESMO_ARQUIVO;
+      a->vazia = checado.st_size == 0;
+    }
+    return FEITO;
+  }
+
+  // Opening for writing follows every link, and neither makes nor truncates a file.
+  int descritor = open(nome, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (descritor < 0) {
+    int erro = errno;
+    if (erro == ENOENT) return abre_nova(nome, p);
+    causa_sistema(erro, nome, true, p);
+    struct stat info;
+    // Something other than a folder stands there: it cannot be replaced.
+    return erro != EISDIR && lstat(nome, &info) == 0 && !S_ISDIR(info.st_mode) ? SAIDA_INTOCAVEL
+                                                                               : SAIDA_NAO_CRIADA;
+  }
+  if (fstat(descritor, &checado) != 0) {
+    causa_sistema(errno, NULL, true, p);
+    close(descritor);
+    return SAIDA_INTOCAVEL;
+  }
+  magico = false;
+  if (S_ISREG(checado.st_mode) && !resolve(nome, p)) {
+    close(descritor);
+    return SAIDA_INTOCAVEL;
+  }
+  if (entradaregular && S_ISREG(checado.st_mode) && mesmo(checado, lida)) {
+    close(descritor);
+    a->contraentrada = MESMO_ARQUIVO;
+    a->vazia = checado.st_size == 0;
+    a->redirecionada = magico;
+    return FEITO;
+  }
+  // The descriptor just checked is kept: a device, a FIFO, a socket, or a file reached
+  // through a link of /proc is written in place through it; any other regular file is
+  // replaced (prepara_substituicao).
+  aberto = descritor;
+  a->nolugar = !S_ISREG(checado.st_mode) || magico;
+  return FEITO;
+}
+
+desfecho grava_no_lugar(saida *s, porque *p) {
+  if (aberto < 0) {
+    s->fluxo = stdout;
+    return FEITO;
+  }
+  // A file reached through a link of /proc is emptied only once it has been checked.
+  if (magico && ftruncate(aberto, 0) != 0) {
+    causa_sistema(errno, NULL, true, p);
+    fecha_aberto();
+    return SAIDA_INTOCAVEL;
+  }
+  s->fluxo = fdopen(aberto, "wb");
+  if (!s->fluxo) {
+    causa_sistema(errno, NULL, true, p);
+    fecha_aberto();
+    return SAIDA_NAO_CRIADA;
+  }
+  aberto = -1;
+  return FEITO;
+}
+
+// True when final, looked at without following a link, is the very file that was opened
+// and checked; its record in *info.
+static bool final_e_o_checado(struct stat *info) {
+  return lstat(final, info) == 0 && S_ISREG(info->st_mode) && mesmo(*info, checado);
+}
+
+desfecho prepara_substituicao(saida *, porque *p) {
+  // The ACL that its replacement is to have, read from the file that was checked. A file
+  // system without ACLs has none to keep.
+  tamanhoacl = fgetxattr(aberto, ACL, acl, sizeof acl);
+  int erro = errno;
+  fecha_aberto();
+  if (tamanhoacl < 0) {
+    tamanhoacl = 0;
+    if (erro != ENODATA && erro != ENOTSUP) {
+      causa_sistema(erro, NULL, true, p);
+      return SAIDA_INTOCAVEL;
+    }
+  }
+  // The name that the links end at must be the very file that was opened.
+  struct stat info;
+  if (!final_e_o_checado(&info)) return SAIDA_MUDOU;
+  return pasta_aceita_temporario(p) ? FEITO : SAIDA_INTOCAVEL;
+}
+
+// --- the output: the temporary file --------------------------------------------------------
+
+// Removes the temporary file, if there is one. False, with the cause, when it stays.
+static bool apaga_temporario(porque *p) {
+  if (!temporario_existe) return true;
   segura_sinais(true);
-  int descritor = cria_exclusivo(substitui ? 0600 : 0666);
+  int r = unlink(temporario);
+  int erro = errno;
+  if (r == 0) temporario_existe = 0;
+  segura_sinais(false);
+  if (r == 0) return true;
+  causa_sistema(erro, temporario, true, p);
+  return false;
+}
+
+bool larga_saida(porque *p) { return apaga_temporario(p); }
+
+// The cause of an ACL that could not be given to the new file.
+static void causa_da_acl(int erro, porque *p) {
+  char frase[TAMANHO_CAUSA];
+  causa_errno(erro, ALVO_ARQUIVO, frase, sizeof frase);
+  snprintf(p->texto, sizeof p->texto,
+           "as permissões (ACL) do arquivo não puderam ser dadas ao arquivo novo (%s)", frase);
+}
+
+// The replaced file's ACL on the new file, or none where it had none (a folder's default
+// ACL gives a new file one). False, with the cause, when that cannot be done.
+static bool copia_acl(int descritor, porque *p) {
+  if (tamanhoacl > 0) {
+    if (fsetxattr(descritor, ACL, acl, (size_t)tamanhoacl, 0) == 0) return true;
+    causa_da_acl(errno, p);
+    return false;
+  }
+  if (fgetxattr(descritor, ACL, NULL, 0) < 0) {
+    if (errno == ENODATA || errno == ENOTSUP) return true;
+    causa_da_acl(errno, p);
+    return false;
+  }
+  if (fremovexattr(descritor, ACL) == 0 || errno == ENODATA) return true;
+  causa_da_acl(errno, p);
+  return false;
+}
+
+// The next of the six letters that end a temporary file's name, drawn from a sequence whose
+// start no other process is likely to share.
+static void sorteia(char *x) {
+  static const char letras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static unsigned long long sorteio;
+  if (sorteio == 0) {
+    struct timespec agora;
+    clock_gettime(CLOCK_REALTIME, &agora);
+    sorteio = (unsigned long long)agora.tv_nsec ^ (unsigned long long)agora.tv_sec << 30 ^
+              (unsigned long long)getpid() << 42 ^ (unsigned long long)(uintptr_t)&agora;
+  }
+  sorteio = sorteio * 6364136223846793005ull + 1442695040888963407ull;
+  unsigned long long v = sorteio >> 16;
+  for (int k = 0; k < 6; k++, v /= 62) x[k] = letras[v % 62];
+}
+
+// A new file beside final, where a rename can put it in final's place. A replacement is
+// made 0600, takes the replaced file's owner and group where that is allowed, its ACL, and
+// its mode once the last byte is written (a write by another user clears the set-user and
+// set-group bits), those bits only with the owner and group they belong to; without the
+// old group, no permission for the group. A new output is made 0666 and left so: the umask
+// and the folder's default ACL act on it as on any file made by open.
+desfecho cria_temporario(int, saida *s, porque *p) {
+  bool substitui = s->destino == DESTINO_SUBSTITUIDO;
+  size_t pasta = tamanho_da_pasta(final);
+  memcpy(temporario, final, pasta);
+  memcpy(temporario + pasta, MODELO, sizeof MODELO);
+  sorteia(temporario + pasta + sizeof MODELO - 7);
+  segura_sinais(true);
+  int descritor =
+      open(temporario, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, substitui ? 0600 : 0666);
+  int erro = errno;
   if (descritor >= 0) temporario_existe = 1;
   segura_sinais(false);
   if (descritor < 0) {
+    if (erro == EEXIST) {
+      causa_simples(EEXIST, p);
+      return NOME_TOMADO;
+    }
     // A writable output is replaced through a new file beside it: the folder refused it.
-    if (errno == EACCES || errno == EPERM)
-      causa_pasta_fechada(mostra(final), causa, sizeof causa);
+    if (erro == EACCES || erro == EPERM)
+      causa_pasta_fechada(mostra(final), p->texto, sizeof p->texto);
     else
-      causa_sistema(errno, final, true);
-    return false;
+      causa_sistema(erro, final, true, p);
+    return FALHOU;
   }
+  s->temporario = temporario;
   if (substitui) {
     modofinal = checado.st_mode & 07777;
     if (fchown(descritor, checado.st_uid, checado.st_gid) != 0) {
@@ -401,116 +509,40 @@ static bool cria_temporario(bool substitui, saida *s) {
         s->semogrupo = true;
       }
     }
-    if (!copia_acl(descritor)) {
+    if (!copia_acl(descritor, p)) {
       close(descritor);
-      apaga_temporario();
-      return false;
+      apaga_temporario(p);
+      return FALHOU;
     }
   }
   s->fluxo = fdopen(descritor, "wb");
   if (!s->fluxo) {
-    causa_sistema(errno, NULL, true);
+    causa_sistema(errno, NULL, true, p);
     close(descritor);
-    apaga_temporario();
-    return false;
+    apaga_temporario(p);
+    return FALHOU;
   }
-  return true;
+  return FEITO;
 }
 
-// No file by that name yet: made through a temporary file beside the name that its links,
-// if any, end at.
-static int abre_nova(const char *nome, saida *s) {
-  bool magico;
-  if (!resolve(nome, &magico)) return SAIDA_NAO_CRIADA;
-  if (magico) {
-    // A link in /proc to nothing: there is no folder to make a file in.
-    causa_errno(ENOENT, ALVO_ARQUIVO, causa, sizeof causa);
-    return SAIDA_NAO_CRIADA;
-  }
-  s->destino = DESTINO_NOVO;
-  return cria_temporario(false, s) ? SAIDA_ABERTA : SAIDA_NAO_CRIADA;
-}
+// --- the output: put in place -------------------------------------------------------------
 
-int abre_saida(const char *nome, FILE *entrada, saida *s) {
-  struct stat lida;
-  temporario[0] = 0;
-  *s = saida{NULL, DESTINO_NO_LUGAR, 0, false, temporario};
-  // An input that cannot be told from the output could be its own file: refused.
-  if (!estado_de(entrada, &lida)) return SAIDA_INCERTA;
-  bool entradaregular = S_ISREG(lida.st_mode);
-
-  if (strcmp(nome, "-") == 0) {
-    if (estado_de(stdout, &checado) && entradaregular && S_ISREG(checado.st_mode) && mesmo(checado, lida))
-      return como_entrada(checado, true);
-    s->fluxo = stdout;
-    return SAIDA_ABERTA;
+// A replacement's mode once the last byte is written (cria_temporario says why), and the
+// bytes on the disk.
+desfecho grava_ate_o_disco(saida *s, porque *p) {
+  bool substitui = s->destino == DESTINO_SUBSTITUIDO;
+  if ((substitui && fchmod(fileno(s->fluxo), modofinal) != 0) || fsync(fileno(s->fluxo)) != 0) {
+    causa_da_gravacao(p);
+    return FALHOU;
   }
-
-  // Opening for writing follows every link, and neither makes nor truncates a file.
-  int descritor = open(nome, O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (descritor < 0) {
-    int erro = errno;
-    if (erro == ENOENT) return abre_nova(nome, s);
-    causa_sistema(erro, nome, true);
-    struct stat info;
-    // Something other than a folder stands there: it cannot be replaced.
-    return erro != EISDIR && lstat(nome, &info) == 0 && !S_ISDIR(info.st_mode) ? SAIDA_INTOCAVEL
-                                                                               : SAIDA_NAO_CRIADA;
-  }
-  if (fstat(descritor, &checado) != 0) {
-    causa_sistema(errno, NULL, true);
-    close(descritor);
-    return SAIDA_INTOCAVEL;
-  }
-  bool magico = false;
-  if (S_ISREG(checado.st_mode) && !resolve(nome, &magico)) {
-    close(descritor);
-    return SAIDA_INTOCAVEL;
-  }
-  if (entradaregular && S_ISREG(checado.st_mode) && mesmo(checado, lida)) {
-    close(descritor);
-    return como_entrada(checado, magico);
-  }
-  // A device, a FIFO, a socket, or a file reached through a link of /proc: written in place
-  // through the descriptor just checked, a file emptied only now.
-  if (!S_ISREG(checado.st_mode) || magico) {
-    if (magico && ftruncate(descritor, 0) != 0) {
-      causa_sistema(errno, NULL, true);
-      close(descritor);
-      return SAIDA_INTOCAVEL;
-    }
-    s->fluxo = fdopen(descritor, "wb");
-    if (!s->fluxo) {
-      causa_sistema(errno, NULL, true);
-      close(descritor);
-      return SAIDA_NAO_CRIADA;
-    }
-    return SAIDA_ABERTA;
-  }
-  // The ACL that its replacement is to have, read from the file that was checked. A file
-  // system without ACLs has none to keep.
-  tamanhoacl = fgetxattr(descritor, ACL, acl, sizeof acl);
-  int erro = errno;
-  close(descritor);
-  if (tamanhoacl < 0) {
-    tamanhoacl = 0;
-    if (erro != ENODATA && erro != ENOTSUP) {
-      causa_sistema(erro, NULL, true);
-      return SAIDA_INTOCAVEL;
-    }
-  }
-  // The name that the links end at must be the very file that was opened.
-  struct stat info;
-  if (!final_e_o_checado(&info)) return SAIDA_MUDOU;
-  s->destino = DESTINO_SUBSTITUIDO;
-  return cria_temporario(true, s) ? SAIDA_ABERTA : SAIDA_INTOCAVEL;
+  return FEITO;
 }
 
 // Puts the temporary file in final's place and returns 0, or the errno of the failure. A
 // replaced file is renamed over; a new one takes final only where no file is: with
 // RENAME_NOREPLACE, or else as a hard link, which fails on an existing name too; a file
 // system without either gets a plain rename. EEXIST: another file took the name meanwhile.
-static int poe_no_lugar(bool substitui) {
+static int renomeia(bool substitui) {
   if (substitui) return rename(temporario, final) == 0 ? 0 : errno;
 #ifdef RENAME_NOREPLACE
   if (renameat2(AT_FDCWD, temporario, AT_FDCWD, final, RENAME_NOREPLACE) == 0) return 0;
@@ -546,52 +578,28 @@ static bool ponto_de_montagem(void) {
          arquivo.st_dev != dela.st_dev;
 }
 
-int conclui_saida(saida *s) {
-  // A replacement's mode once the last byte is written (cria_temporario says why), and the
-  // bytes on the disk before the name stands for the output: a power cut after the rename
-  // must not leave the name empty or short.
+desfecho poe_no_lugar(saida *s, porque *p) {
   bool substitui = s->destino == DESTINO_SUBSTITUIDO;
-  if ((substitui && fchmod(fileno(s->fluxo), modofinal) != 0) || fsync(fileno(s->fluxo)) != 0) {
-    causa_da_gravacao();
-    return CONCLUSAO_FALHOU_GRAVACAO;
-  }
-  int r = fclose(s->fluxo);
-  s->fluxo = NULL;
-  if (r != 0) {
-    causa_da_gravacao();
-    return CONCLUSAO_FALHOU_GRAVACAO;
-  }
   if (substitui) {
     struct stat info;
-    if (!final_e_o_checado(&info)) return CONCLUSAO_MUDOU;
+    if (!final_e_o_checado(&info)) return TROCADA;
     s->outros = info.st_nlink > 1 ? (unsigned long)info.st_nlink - 1 : 0;
   }
   segura_sinais(true);
-  int erro = poe_no_lugar(substitui);
+  int erro = renomeia(substitui);
   if (erro == 0) temporario_existe = 0;
   segura_sinais(false);
-  if (erro == EEXIST && !substitui) return CONCLUSAO_MUDOU;
+  if (erro == EEXIST && !substitui) return TROCADA;
   if (erro == EBUSY && ponto_de_montagem()) {
-    causa_errno(erro, ALVO_PONTO_DE_MONTAGEM, causa, sizeof causa);
-    return CONCLUSAO_FALHOU_TROCA;
+    causa_errno(erro, ALVO_PONTO_DE_MONTAGEM, p->texto, sizeof p->texto);
+    return FALHOU_TROCA;
   }
   if (erro != 0) {
-    causa_sistema(erro, final, true);
-    return CONCLUSAO_FALHOU_TROCA;
+    causa_sistema(erro, final, true, p);
+    return FALHOU_TROCA;
   }
   erro = sincroniza_pasta();
-  if (erro == 0) return CONCLUSAO_FEITA;
-  causa_errno(erro, ALVO_ARQUIVO, causa, sizeof causa);
-  return CONCLUSAO_NAO_DURAVEL;
+  if (erro == 0) return FEITO;
+  causa_simples(erro, p);
+  return NAO_DURAVEL;
 }
-
-bool descarta_saida(saida *s) {
-  if (s->fluxo) fclose(s->fluxo);
-  s->fluxo = NULL;
-  return apaga_temporario();
-}
-
-// Natively the shell expands patterns: a * or ? is a character of the name.
-bool tem_curinga(const char *) { return false; }
-int busca_curinga(const char *, char *, char *, size_t) { return CURINGA_FIM; }
-void encerra_busca(void) {}

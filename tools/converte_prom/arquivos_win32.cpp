@@ -1,8 +1,10 @@
-// converte_prom's files on Windows, and its entry point (wmain), which stands in for a
-// closed standard stream: names in UTF-16 from end to end, device names told apart, handles
-// and the identity of what they are open on, a temporary file made exclusively beside the
-// file that a link ends at and renamed with MoveFileExW, and a console that takes its
-// messages as UTF-16.
+// converte_prom's Win32 half: its entry point (wmain), which stands in for a closed
+// standard stream and removes the temporary file on Ctrl+C or a closed console, and the
+// operations of arquivos.h over handles: names in UTF-16 from end to end, device names told
+// apart, the identity of what a handle is open on, a temporary file made exclusively beside
+// the file that a link ends at and renamed with MoveFileExW, and a console that takes its
+// messages as UTF-16. The order in which an output is opened, checked, replaced and removed
+// is saida.cpp's.
 #include "tools/converte_prom/arquivos.h"
 
 #include <windows.h>
@@ -16,11 +18,14 @@
 
 #include "download/causas.h"
 #include "download/causas_win32.h"
+#include "shell/caminho_final_win32.h"
 #include "shell/nomes.h"
 #include "tools/converte_prom/codificacao.h"
+#include "tools/converte_prom/saida.h"
 #include "tools/converte_prom/semente.h"
 
-char causa[TAMANHO_CAUSA_NOMEADA];
+const bool BARRA_ESCAPADA = false;
+const char AJUDA_DO_SISTEMA[] = "/?";
 
 // The longest name a command line can hold, in UTF-16 units, its final 0 included.
 enum { MAXIMO_NOME = 32768 };
@@ -29,12 +34,14 @@ enum { MAXIMO_NOME = 32768 };
 // "\\?\" form once the output is a disk file, so that no rule of Win32 (trailing dots and
 // spaces dropped, "\\" read as a separator) turns it into another name between the check
 // and the rename; pastasaida its folder (where a write cut short asks for the room left).
-// checada: the replaced file's handle, open with all sharing from its check until just
+// aberto: the handle that abre_para_gravar opened, until it is taken or closed, and what it
+// is. checada: the replaced file's handle, open with all sharing from its check until just
 // before the rename, and what it was then.
 static wchar_t final[MAXIMO_NOME];
-static HANDLE checada = INVALID_HANDLE_VALUE;
 static wchar_t pastasaida[MAXIMO_NOME];
 static bool compasta;
+static HANDLE aberto = INVALID_HANDLE_VALUE;
+static HANDLE checada = INVALID_HANDLE_VALUE;
 // The replaced file's attributes that its replacement takes.
 static DWORD atributosfinal;
 static const DWORD ATRIBUTOS_GUARDADOS = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
@@ -74,7 +81,7 @@ static const char *nomesaida;
 static char mostrado[TAMANHO_NOME_MOSTRADO], mostrado2[TAMANHO_NOME_MOSTRADO];
 
 static const char *mostra(const char *nome, char *destino) {
-  escapa_nome(nome, false, destino, TAMANHO_NOME_MOSTRADO);
+  escapa_nome(nome, BARRA_ESCAPADA, destino, TAMANHO_NOME_MOSTRADO);
   return destino;
 }
 
@@ -120,50 +127,49 @@ static bool forma_exata(const wchar_t *nome, wchar_t *exato, DWORD *erro) {
   return true;
 }
 
-// A name whose folder part runs through something that is not a folder (ok.hex\x, where
-// ok.hex is a file): the cause names that part.
-static bool por_arquivo(const char *nome) {
-  static char parte[4 * MAXIMO_NOME];
+// --- causes ------------------------------------------------------------------------------
+
+int ve_nome(const char *nome) {
   static wchar_t largo[MAXIMO_NOME];
-  for (size_t i = 1; nome[i] && i < sizeof parte; i++) {
-    if ((nome[i] != '\\' && nome[i] != '/') || nome[i - 1] == '\\' || nome[i - 1] == '/' ||
-        nome[i - 1] == ':')
-      continue;
-    memcpy(parte, nome, i);
-    parte[i] = 0;
-    if (!para_largo(parte, largo, MAXIMO_NOME)) return false;
-    DWORD atributos = GetFileAttributesW(largo);
-    if (atributos == INVALID_FILE_ATTRIBUTES) return false;
-    if (!(atributos & FILE_ATTRIBUTE_DIRECTORY)) {
-      causa_nao_e_pasta(mostra(parte, mostrado), causa, sizeof causa);
-      return true;
-    }
+  if (!para_largo(nome, largo, MAXIMO_NOME)) return NOME_ILEGIVEL;
+  DWORD atributos = GetFileAttributesW(largo);
+  if (atributos == INVALID_FILE_ATTRIBUTES) {
+    DWORD erro = GetLastError();
+    return erro == ERROR_FILE_NOT_FOUND || erro == ERROR_PATH_NOT_FOUND ? NOME_AUSENTE : NOME_ILEGIVEL;
   }
-  return false;
+  if (atributos & FILE_ATTRIBUTE_DIRECTORY) return NOME_PASTA;
+  return atributos & FILE_ATTRIBUTE_READONLY ? NOME_SO_LEITURA : NOME_ARQUIVO;
 }
 
-static void causa_sistema(DWORD codigo, const wchar_t *nome, bool gravando) {
-  causa_windows(codigo, alvo_de_largo(nome, gravando), causa, sizeof causa);
+// The cause of a Windows code on a name in UTF-16 (NULL: a handle, nothing to look at).
+static void causa_sistema(DWORD codigo, const wchar_t *nome, bool gravando, porque *p) {
+  static char utf8[4 * MAXIMO_NOME];
+  int alvo = nome && para_utf8(nome, utf8, sizeof utf8) ? alvo_visto(utf8, gravando) : ALVO_ARQUIVO;
+  causa_windows(codigo, alvo, p->texto, sizeof p->texto);
 }
 
-// The same, for a failure on a name given in UTF-8 (nome) and opened in UTF-16 (largo).
-static void causa_do_nome(DWORD codigo, const char *nome, const wchar_t *largo, bool gravando) {
+// The same, for a failure on a name given in UTF-8 (nome) and opened in UTF-16 (largo): a
+// name that runs through a file where a folder should be names that part.
+static void causa_do_nome(DWORD codigo, const char *nome, const wchar_t *largo, bool gravando, porque *p) {
   bool caminho = codigo == ERROR_PATH_NOT_FOUND || codigo == ERROR_FILE_NOT_FOUND ||
                  codigo == ERROR_DIRECTORY || codigo == ERROR_INVALID_NAME;
-  if (caminho && nome && por_arquivo(nome)) return;
-  causa_sistema(codigo, largo, gravando);
+  if (caminho && nome && por_arquivo(nome, p)) return;
+  causa_sistema(codigo, largo, gravando, p);
 }
 
-static void causa_da_saida(DWORD codigo) { causa_do_nome(codigo, nomesaida, final, true); }
+static void causa_da_saida(DWORD codigo, porque *p) { causa_do_nome(codigo, nomesaida, final, true, p); }
 
-void causa_da_leitura(void) { causa_do_fluxo(NULL, false, causa, sizeof causa); }
+void causa_da_leitura(porque *p) { causa_do_fluxo(NULL, false, p->texto, sizeof p->texto); }
 
-void causa_da_gravacao(void) { causa_da_gravacao_win32(compasta ? pastasaida : NULL, causa, sizeof causa); }
+void causa_da_gravacao(porque *p) {
+  causa_da_gravacao_win32(compasta ? pastasaida : NULL, p->texto, sizeof p->texto);
+}
 
 // --- device names ------------------------------------------------------------------------
 
-// Where the last part of a name begins: after its last separator, or after a drive
-// ("C:nul.hex").
+// Where the last part of a name begins for the device rule: after its last separator, or
+// after a drive ("C:nul.hex"). A ":" elsewhere is no separator here (unlike the folder part
+// of causas.h): "x\a:nul" names a stream of x\a, not the device NUL.
 static size_t inicio_da_ultima_parte(const wchar_t *nome) {
   size_t inicio = 0;
   for (size_t i = 0; nome[i]; i++)
@@ -183,9 +189,9 @@ static int classe_de(const wchar_t *nome) {
 }
 
 // A name that Windows takes for a device (nul.hex for NUL), refused before anything opens
-// it: causa names the device and, for a file of that name, how to rename it by its "\\?\"
-// name, which opens the file. True when such a file exists.
-static bool recusa_dispositivo(const wchar_t *nome, bool gravando) {
+// it: the cause names the device and, for a file of that name, how to rename it by its
+// "\\?\" name, which opens the file. True when such a file exists.
+static bool recusa_dispositivo(const wchar_t *nome, bool gravando, porque *p) {
   static wchar_t pasta[MAXIMO_NOME], completo[MAXIMO_NOME], largo[MAXIMO_NOME], novo[MAXIMO_NOME];
   static char caminho[4 * MAXIMO_NOME], novoutf8[4 * MAXIMO_NOME];
   size_t inicio = inicio_da_ultima_parte(nome);
@@ -220,10 +226,10 @@ static bool recusa_dispositivo(const wchar_t *nome, bool gravando) {
     size_t m = 0;
     const wchar_t *resto = completo;
     if (comeca_com(completo, L"\\\\")) {
-      for (const wchar_t *p = L"\\\\?\\UNC"; *p; p++) largo[m++] = *p;
+      for (const wchar_t *q = L"\\\\?\\UNC"; *q; q++) largo[m++] = *q;
       resto = completo + 1;
     } else {
-      for (const wchar_t *p = L"\\\\?\\"; *p; p++) largo[m++] = *p;
+      for (const wchar_t *q = L"\\\\?\\"; *q; q++) largo[m++] = *q;
     }
     for (; *resto; resto++) largo[m++] = *resto;
     if (m > 0 && largo[m - 1] != L'\\') largo[m++] = L'\\';
@@ -234,15 +240,15 @@ static bool recusa_dispositivo(const wchar_t *nome, bool gravando) {
   }
   if (!para_utf8(novo, novoutf8, sizeof novoutf8)) novoutf8[0] = 0;
   causa_nome_de_dispositivo(dispositivoutf8, existe ? mostra(caminho, mostrado) : NULL,
-                            mostra(novoutf8, mostrado2), gravando, causa, sizeof causa);
+                            mostra(novoutf8, mostrado2), gravando, p->texto, sizeof p->texto);
   return existe;
 }
 
 // A device name that failed to open: a device that is not there says so, not that no
 // file is there.
-static void causa_do_dispositivo(DWORD codigo) {
+static void causa_do_dispositivo(DWORD codigo, porque *p) {
   if (codigo == ERROR_FILE_NOT_FOUND || codigo == ERROR_PATH_NOT_FOUND) codigo = ERROR_INVALID_HANDLE;
-  causa_windows(codigo, ALVO_ARQUIVO, causa, sizeof causa);
+  causa_windows(codigo, ALVO_ARQUIVO, p->texto, sizeof p->texto);
 }
 
 // --- identity ----------------------------------------------------------------------------
@@ -334,27 +340,6 @@ static identidade identidade_de(HANDLE h) {
   return id;
 }
 
-// The path of the file that a handle is open on, "\\?\C:\..." (Windows Vista and later, and
-// Wine): 1, or 0 with the code in *erro when the call failed, or -1 where the system has no
-// such call (Windows XP, which has no links to files either).
-typedef DWORD(WINAPI *caminho_final_de)(HANDLE, LPWSTR, DWORD, DWORD);
-
-static int caminho_final(HANDLE h, wchar_t *caminho, DWORD *erro) {
-  static caminho_final_de chamada;
-  static bool procurada;
-  if (!procurada) {
-    HMODULE kernel = GetModuleHandleA("kernel32.dll");
-    chamada = kernel ? (caminho_final_de)(void *)GetProcAddress(kernel, "GetFinalPathNameByHandleW") : NULL;
-    procurada = true;
-  }
-  if (!chamada) return -1;
-  SetLastError(NO_ERROR);
-  DWORD n = chamada(h, caminho, MAXIMO_NOME, 0);
-  if (n > 0 && n < (DWORD)MAXIMO_NOME) return 1;
-  *erro = n == 0 && GetLastError() != NO_ERROR ? GetLastError() : (DWORD)ERROR_FILENAME_EXCED_RANGE;
-  return 0;
-}
-
 enum { DIFERENTES, IGUAIS, INCERTOS };
 
 // Two disk files of one volume serial and index. Under Wine every Unix file system under Z:
@@ -362,12 +347,14 @@ enum { DIFERENTES, IGUAIS, INCERTOS };
 // one file by two paths. When each has one name and their paths differ, it cannot be told
 // which: never two files, then, but not surely one.
 static int pelos_caminhos(const identidade &a, const identidade &b) {
-  static wchar_t caminhoa[MAXIMO_NOME], caminhob[MAXIMO_NOME];
+  static wchar_t caminhoa[TAMANHO_CAMINHO_FINAL], caminhob[TAMANHO_CAMINHO_FINAL];
   if (a.nomes != 1 || b.nomes != 1) return IGUAIS;
-  DWORD erro;
+  unsigned long codigo;
   const wchar_t *pa = a.caminho, *pb = b.caminho;
-  if (!pa && caminho_final(a.h, caminhoa, &erro) == 1) pa = caminhoa;
-  if (!pb && caminho_final(b.h, caminhob, &erro) == 1) pb = caminhob;
+  if (!pa && caminho_final(a.h, caminhoa, TAMANHO_CAMINHO_FINAL, &codigo) == CAMINHO_FINAL_OBTIDO)
+    pa = caminhoa;
+  if (!pb && caminho_final(b.h, caminhob, TAMANHO_CAMINHO_FINAL, &codigo) == CAMINHO_FINAL_OBTIDO)
+    pb = caminhob;
   if (!pa || !pb) return IGUAIS;
   return wcscmp(pa, pb) == 0 ? IGUAIS : INCERTOS;
 }
@@ -386,13 +373,18 @@ static HANDLE handle_de(FILE *arquivo) { return (HANDLE)_get_osfhandle(_fileno(a
 // identities are compared with every file, and a handle read again could fail where it did
 // not at first. A disk file's final path is read then too.
 static identidade padroes[3];
-static wchar_t caminhospadroes[3][MAXIMO_NOME];
+static wchar_t caminhospadroes[3][TAMANHO_CAMINHO_FINAL];
 
 static identidade identidade_do_fluxo(FILE *arquivo) {
   if (arquivo == stdin) return padroes[0];
   if (arquivo == stdout) return padroes[1];
   if (arquivo == stderr) return padroes[2];
   return identidade_de(handle_de(arquivo));
+}
+
+int compara_arquivos(FILE *a, FILE *b) {
+  int r = compara(identidade_do_fluxo(a), identidade_do_fluxo(b));
+  return r == IGUAIS ? MESMO_ARQUIVO : r == INCERTOS ? ARQUIVO_INCERTO : OUTRO_ARQUIVO;
 }
 
 // --- the process -------------------------------------------------------------------------
@@ -434,18 +426,14 @@ static unsigned prepara_processo(void) {
     padroes[d] = identidade_de((HANDLE)_get_osfhandle(d));
   }
   for (int d = 0; d < 3; d++) {
-    DWORD erro;
-    if (padroes[d].tipo == ARQUIVO && caminho_final(padroes[d].h, caminhospadroes[d], &erro) == 1)
+    unsigned long codigo;
+    if (padroes[d].tipo == ARQUIVO && caminho_final(padroes[d].h, caminhospadroes[d], TAMANHO_CAMINHO_FINAL,
+                                                    &codigo) == CAMINHO_FINAL_OBTIDO)
       padroes[d].caminho = caminhospadroes[d];
   }
   InitializeCriticalSection(&guarda);
   SetConsoleCtrlHandler(interrompido, TRUE);
   return fechados;
-}
-
-int mesmo_arquivo(FILE *a, FILE *b) {
-  int r = compara(identidade_do_fluxo(a), identidade_do_fluxo(b));
-  return r == IGUAIS ? MESMO_ARQUIVO : r == INCERTOS ? ARQUIVO_INCERTO : OUTRO_ARQUIVO;
 }
 
 // The command line in UTF-16 (mingw's -municode start-up), each argument turned exactly
@@ -528,25 +516,25 @@ static FILE *fluxo_de(HANDLE h, bool gravar) {
   return arquivo;
 }
 
-FILE *abre_entrada(const char *nome) {
+FILE *abre_entrada(const char *nome, porque *p) {
   if (strcmp(nome, "-") == 0) {
     _setmode(0, _O_BINARY);
     return stdin;
   }
   if (!para_largo(nome, largoentrada, MAXIMO_NOME)) {
-    causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, false);
+    causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, false, p);
     return NULL;
   }
   // A device is read as it is (NUL gives nothing); a file whose name Windows takes for a
   // device is not what the name would open. Any other name is opened by its "\\?\" form.
   int classe = classe_de(largoentrada);
   if (classe == NOME_TOMADO_POR_DISPOSITIVO) {
-    recusa_dispositivo(largoentrada, false);
+    recusa_dispositivo(largoentrada, false, p);
     return NULL;
   }
   DWORD erro;
   if (classe != NOME_DE_DISPOSITIVO && !forma_exata(largoentrada, exatoentrada, &erro)) {
-    causa_do_nome(erro, nome, largoentrada, false);
+    causa_do_nome(erro, nome, largoentrada, false, p);
     return NULL;
   }
   HANDLE h =
@@ -554,18 +542,18 @@ FILE *abre_entrada(const char *nome) {
                   FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
   if (h == INVALID_HANDLE_VALUE) {
     if (classe == NOME_DE_DISPOSITIVO)
-      causa_do_dispositivo(GetLastError());
+      causa_do_dispositivo(GetLastError(), p);
     else
-      causa_do_nome(GetLastError(), nome, exatoentrada, false);
+      causa_do_nome(GetLastError(), nome, exatoentrada, false, p);
     return NULL;
   }
   if (identidade_de(h).tipo == PASTA) {
     CloseHandle(h);
-    causa_windows(ERROR_ACCESS_DENIED, ALVO_PASTA, causa, sizeof causa);
+    causa_windows(ERROR_ACCESS_DENIED, ALVO_PASTA, p->texto, sizeof p->texto);
     return NULL;
   }
   FILE *arquivo = fluxo_de(h, false);
-  if (!arquivo) causa_da_leitura();
+  if (!arquivo) causa_da_leitura(p);
   return arquivo;
 }
 
@@ -593,48 +581,43 @@ void encerra_busca(void) {
   busca = INVALID_HANDLE_VALUE;
 }
 
-int busca_curinga(const char *padrao, char *nomemostrado, char *aberto, size_t tamanho) {
-  static wchar_t largo[MAXIMO_NOME], exato[MAXIMO_NOME];
+desfecho busca_curinga(const char *curinga, char *nomemostrado, char *aberto, size_t tamanho, porque *p) {
+  static wchar_t largo[MAXIMO_NOME], exato[MAXIMO_NOME], pasta[MAXIMO_NOME];
   static char achado[4 * MAXIMO_NOME];
   WIN32_FIND_DATAW dados;
   bool primeiro = busca == INVALID_HANDLE_VALUE;
   if (primeiro) {
     DWORD erro;
-    if (!para_largo(padrao, largo, MAXIMO_NOME)) {
-      causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, false);
-      return CURINGA_FALHOU;
+    if (!para_largo(curinga, largo, MAXIMO_NOME)) {
+      causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, false, p);
+      return FALHOU;
     }
     if (!forma_exata(largo, exato, &erro)) {
-      causa_do_nome(erro, padrao, largo, false);
-      return CURINGA_FALHOU;
+      causa_do_nome(erro, curinga, largo, false, p);
+      return FALHOU;
     }
-    size_t n = (size_t)(ultima_parte(padrao) - padrao);
-    memcpy(pastamostrada, padrao, n);
+    size_t n = (size_t)(ultima_parte(curinga) - curinga);
+    memcpy(pastamostrada, curinga, n);
     pastamostrada[n] = 0;
-    size_t pasta = tamanho_da_pasta_larga(exato);
-    wchar_t depois = exato[pasta];
-    exato[pasta] = 0;
-    bool convertida = para_utf8(exato, pastaaberta, sizeof pastaaberta);
-    exato[pasta] = depois;
-    if (!convertida) {
-      causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, false);
-      return CURINGA_FALHOU;
+    if (!pasta_de_larga(exato, pasta, MAXIMO_NOME) || !para_utf8(pasta, pastaaberta, sizeof pastaaberta)) {
+      causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, false, p);
+      return FALHOU;
     }
     busca = FindFirstFileW(exato, &dados);
     if (busca == INVALID_HANDLE_VALUE) {
       erro = GetLastError();
-      if (erro == ERROR_FILE_NOT_FOUND || erro == ERROR_NO_MORE_FILES) return CURINGA_FIM;
-      causa_do_nome(erro, padrao, largo, false);
-      return CURINGA_FALHOU;
+      if (erro == ERROR_FILE_NOT_FOUND || erro == ERROR_NO_MORE_FILES) return ACABOU;
+      causa_do_nome(erro, curinga, largo, false, p);
+      return FALHOU;
     }
   }
   for (;;) {
     if (!primeiro && !FindNextFileW(busca, &dados)) {
       DWORD erro = GetLastError();
       encerra_busca();
-      if (erro == ERROR_NO_MORE_FILES) return CURINGA_FIM;
-      causa_sistema(erro, NULL, false);
-      return CURINGA_FALHOU;
+      if (erro == ERROR_NO_MORE_FILES) return ACABOU;
+      causa_sistema(erro, NULL, false, p);
+      return FALHOU;
     }
     primeiro = false;
     // Only a file that the catalogue would list by its name: no folder, no device name, no
@@ -648,17 +631,11 @@ int busca_curinga(const char *padrao, char *nomemostrado, char *aberto, size_t t
       continue;
     snprintf(nomemostrado, tamanho, "%s%s", pastamostrada, achado);
     snprintf(aberto, tamanho, "%s%s", pastaaberta, achado);
-    return CURINGA_ACHOU;
+    return FEITO;
   }
 }
 
-// --- the output --------------------------------------------------------------------------
-
-// Where an opened output that is the input's own file leads. Reached as standard output,
-// an empty one may have been emptied by ">".
-static int como_entrada(const identidade &saida, bool redirecionada) {
-  return redirecionada && saida.tamanho == 0 ? SAIDA_E_ENTRADA_VAZIA : SAIDA_E_ENTRADA;
-}
+// --- the output: opening -------------------------------------------------------------------
 
 // True when the whole path of a "\\?\" name, as the calls without that form would take it,
 // fits their MAX_PATH: a temporary file's name is kept to what any program can use.
@@ -669,81 +646,10 @@ static bool cabe(const wchar_t *nome) {
   return n < MAX_PATH;
 }
 
-// Removes the temporary file, if there is one. False, with causa set, when it stays.
-static bool apaga_temporario(void) {
-  EnterCriticalSection(&guarda);
-  bool apagado = !temporario_existe || DeleteFileW(temporario);
-  DWORD erro = GetLastError();
-  if (apagado) temporario_existe = false;
-  LeaveCriticalSection(&guarda);
-  if (!apagado) causa_sistema(erro, temporario, true);
-  return apagado;
-}
-
-// A new file in the folder of final, made exclusively under a short name of ours
-// ("cvpXXXXX.tmp", no longer than an 8.3 name, so that it fits wherever a short output
-// name does), where a rename can put it in final's place. It takes the folder's
-// permissions, as any file made there.
-static bool cria_temporario(saida *s) {
-  size_t pasta = tamanho_da_pasta_larga(final);
-  static const wchar_t prefixo[] = L"cvp";
-  enum { DIGITOS = 5 };
-  const size_t resto = sizeof prefixo / sizeof prefixo[0] - 1 + DIGITOS + 4 + 1;
-  if (pasta + resto > (size_t)MAXIMO_NOME) {
-    causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, true);
-    return false;
-  }
-  memcpy(pastasaida, final, pasta * sizeof(wchar_t));
-  pastasaida[pasta] = 0;
-  if (pasta == 0) pastasaida[0] = L'.', pastasaida[1] = 0;
-  compasta = true;
-  DWORD semente = (DWORD)semente_do_temporario();
-  HANDLE h = INVALID_HANDLE_VALUE;
-  for (int tentativa = 0; tentativa < 100 && h == INVALID_HANDLE_VALUE; tentativa++) {
-    DWORD numero = semente + (DWORD)tentativa * 2654435761u;
-    memcpy(temporario, final, pasta * sizeof(wchar_t));
-    size_t k = pasta;
-    for (const wchar_t *p = prefixo; *p; p++) temporario[k++] = *p;
-    for (int d = DIGITOS - 1; d >= 0; d--) temporario[k++] = L"0123456789abcdef"[(numero >> (4 * d)) & 0xF];
-    for (const wchar_t *p = L".tmp"; *p; p++) temporario[k++] = *p;
-    temporario[k] = 0;
-    if (!cabe(temporario)) {
-      causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, true);
-      return false;
-    }
-    EnterCriticalSection(&guarda);
-    h = CreateFileW(temporario, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL, CREATE_NEW,
-                    FILE_ATTRIBUTE_NORMAL, NULL);
-    DWORD erro = GetLastError();
-    if (h != INVALID_HANDLE_VALUE) temporario_existe = true;
-    LeaveCriticalSection(&guarda);
-    if (h == INVALID_HANDLE_VALUE && erro != ERROR_FILE_EXISTS && erro != ERROR_ALREADY_EXISTS) {
-      // A writable output is replaced through a new file beside it: the folder refused it.
-      if (erro == ERROR_ACCESS_DENIED && alvo_de_largo(pastasaida, false) == ALVO_PASTA)
-        causa_pasta_fechada(mostra(nomesaida, mostrado), causa, sizeof causa);
-      else
-        causa_da_saida(erro);
-      return false;
-    }
-  }
-  if (h == INVALID_HANDLE_VALUE) {
-    causa_sistema(ERROR_FILE_EXISTS, NULL, true);
-    return false;
-  }
-  if (!para_utf8(temporario, temporarioutf8, sizeof temporarioutf8)) temporarioutf8[0] = 0;
-  s->fluxo = fluxo_de(h, true);
-  if (!s->fluxo) {
-    causa_da_gravacao();
-    apaga_temporario();
-    return false;
-  }
-  return true;
-}
-
 // A file whose path Windows cannot spell so that it leads back to it: a name made on another
 // system, with a "\\" or a character that Windows reads otherwise.
-static void causa_inexata(void) {
-  snprintf(causa, sizeof causa,
+static void causa_inexata(porque *p) {
+  snprintf(p->texto, sizeof p->texto,
            "o Windows não chega a esse arquivo pelo caminho dele (o nome foi feito em outro sistema): "
            "renomeie-o no sistema que o fez");
 }
@@ -752,18 +658,18 @@ static void causa_inexata(void) {
 // the system gives it: that file is replaced, beside it the temporary file is made, and the
 // links stay, as natively. Windows Vista and later (and Wine, for a Unix link) tell it;
 // Windows XP has no such call nor links to files, and the name given is the file. False,
-// with causa set, when the call exists and fails.
-static bool segue_ligacoes(HANDLE h) {
-  static wchar_t caminho[MAXIMO_NOME];
-  DWORD erro = 0;
-  int r = caminho_final(h, caminho, &erro);
-  if (r < 0) return true;
-  if (r == 0) {
-    causa_sistema(erro, NULL, true);
+// with the cause, when the call exists and fails.
+static bool segue_ligacoes(HANDLE h, porque *p) {
+  static wchar_t caminho[TAMANHO_CAMINHO_FINAL];
+  unsigned long codigo = 0;
+  int r = caminho_final(h, caminho, TAMANHO_CAMINHO_FINAL, &codigo);
+  if (r == CAMINHO_FINAL_SEM_FUNCAO) return true;
+  if (r == CAMINHO_FINAL_FALHOU) {
+    causa_sistema(codigo, NULL, true, p);
     return false;
   }
   if (!comeca_com(caminho, L"\\\\?\\")) {
-    causa_inexata();
+    causa_inexata(p);
     return false;
   }
   memcpy(final, caminho, (wcslen(caminho) + 1) * sizeof(wchar_t));
@@ -783,45 +689,61 @@ static bool final_e(const identidade &esperada) {
   return igual;
 }
 
-static identidade checadaid;
+static identidade abertaid, checadaid;
 
-static void solta_checada(void) {
-  if (checada != INVALID_HANDLE_VALUE) CloseHandle(checada);
-  checada = INVALID_HANDLE_VALUE;
+static void fecha(HANDLE *h) {
+  if (*h != INVALID_HANDLE_VALUE) CloseHandle(*h);
+  *h = INVALID_HANDLE_VALUE;
+}
+
+// The folder of final, where the temporary file is to be made, whose name must fit beside it.
+static bool prepara_pasta(porque *p) {
+  static const size_t RESTO = 3 + 5 + 4 + 1;  // "cvp", five digits, ".tmp" and the final 0
+  if (tamanho_da_pasta_larga(final) + RESTO > (size_t)MAXIMO_NOME ||
+      !pasta_de_larga(final, pastasaida, MAXIMO_NOME)) {
+    causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, true, p);
+    return false;
+  }
+  compasta = true;
+  return true;
 }
 
 // No file by that name yet: made through a temporary file beside it.
-static int abre_nova(saida *s) {
-  s->destino = DESTINO_NOVO;
+static desfecho abre_nova(porque *p) {
   if (!cabe(final)) {
-    causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, true);
+    causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, true, p);
     return SAIDA_NAO_CRIADA;
   }
-  return cria_temporario(s) ? SAIDA_ABERTA : SAIDA_NAO_CRIADA;
+  return prepara_pasta(p) ? SAIDA_NOVA : SAIDA_NAO_CRIADA;
 }
 
-int abre_saida(const char *nome, FILE *entrada, saida *s) {
+desfecho abre_para_gravar(const char *nome, FILE *entrada, aberta *a, porque *p) {
   static wchar_t dado[MAXIMO_NOME];
   identidade lida = identidade_do_fluxo(entrada);
   compasta = false;
   temporario[0] = 0;
   temporarioutf8[0] = 0;
-  solta_checada();
-  *s = saida{NULL, DESTINO_NO_LUGAR, 0, false, temporarioutf8};
+  fecha(&aberto);
+  fecha(&checada);
+  *a = aberta{OUTRO_ARQUIVO, false, false, true};
 
+  // Standard output, as it was when the process was prepared.
   if (strcmp(nome, "-") == 0) {
     const identidade &padrao = padroes[1];
     int r = compara(lida, padrao);
-    if (r == IGUAIS) return como_entrada(padrao, true);
-    if (r == INCERTOS) return SAIDA_INCERTA;
-    _setmode(1, _O_BINARY);
-    s->fluxo = stdout;
-    return SAIDA_ABERTA;
+    a->redirecionada = true;
+    if (r == IGUAIS) {
+      a->contraentrada = MESMO_ARQUIVO;
+      a->vazia = padrao.tamanho == 0;
+    } else if (r == INCERTOS) {
+      a->contraentrada = ARQUIVO_INCERTO;
+    }
+    return FEITO;
   }
 
   nomesaida = nome;
   if (!para_largo(nome, dado, MAXIMO_NOME)) {
-    causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, true);
+    causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, true, p);
     return SAIDA_NAO_CRIADA;
   }
   // A device is written in place, as any device; a file whose name Windows takes for a
@@ -829,12 +751,12 @@ int abre_saida(const char *nome, FILE *entrada, saida *s) {
   // is used by its "\\?\" form from here on.
   int classe = classe_de(dado);
   if (classe == NOME_TOMADO_POR_DISPOSITIVO)
-    return recusa_dispositivo(dado, true) ? SAIDA_INTOCAVEL : SAIDA_NAO_CRIADA;
+    return recusa_dispositivo(dado, true, p) ? SAIDA_INTOCAVEL : SAIDA_NAO_CRIADA;
   DWORD erro;
   if (classe == NOME_DE_DISPOSITIVO) {
     memcpy(final, dado, (wcslen(dado) + 1) * sizeof(wchar_t));
   } else if (!forma_exata(dado, final, &erro)) {
-    causa_do_nome(erro, nome, dado, true);
+    causa_do_nome(erro, nome, dado, true, p);
     return SAIDA_NAO_CRIADA;
   }
   // Opened once, neither made nor truncated: what it is decides what happens to it.
@@ -843,101 +765,184 @@ int abre_saida(const char *nome, FILE *entrada, saida *s) {
   if (h == INVALID_HANDLE_VALUE) {
     erro = GetLastError();
     if (classe == NOME_DE_DISPOSITIVO) {
-      causa_do_dispositivo(erro);
+      causa_do_dispositivo(erro, p);
       return SAIDA_NAO_CRIADA;
     }
-    if (erro == ERROR_FILE_NOT_FOUND || erro == ERROR_PATH_NOT_FOUND) return abre_nova(s);
-    causa_da_saida(erro);
+    if (erro == ERROR_FILE_NOT_FOUND || erro == ERROR_PATH_NOT_FOUND) return abre_nova(p);
+    causa_da_saida(erro, p);
     DWORD atributos = GetFileAttributesW(final);
     return atributos != INVALID_FILE_ATTRIBUTES && !(atributos & FILE_ATTRIBUTE_DIRECTORY) ? SAIDA_INTOCAVEL
                                                                                            : SAIDA_NAO_CRIADA;
   }
-  identidade aberta = identidade_de(h);
+  identidade id = identidade_de(h);
   // A whole volume (\\.\C:) opens, but has no type that a file has.
-  if (aberta.tipo == ILEGIVEL && aberta.erro == ERROR_NOT_SUPPORTED) {
+  if (id.tipo == ILEGIVEL && id.erro == ERROR_NOT_SUPPORTED) {
     CloseHandle(h);
-    causa_windows(ERROR_NOT_SUPPORTED, ALVO_ARQUIVO, causa, sizeof causa);
+    causa_windows(ERROR_NOT_SUPPORTED, ALVO_ARQUIVO, p->texto, sizeof p->texto);
     return SAIDA_NAO_CRIADA;
   }
-  int r = compara(lida, aberta);
-  if (r != DIFERENTES || aberta.tipo == ILEGIVEL) {
+  int r = compara(lida, id);
+  if (r != DIFERENTES || id.tipo == ILEGIVEL) {
     CloseHandle(h);
-    return r == IGUAIS ? como_entrada(aberta, false) : SAIDA_INCERTA;
+    a->contraentrada = r == IGUAIS ? MESMO_ARQUIVO : ARQUIVO_INCERTO;
+    a->vazia = id.tamanho == 0;
+    return FEITO;
   }
   // A pipe that no one reads would take the bytes and lose them (under this Wine a Unix
   // FIFO, which opens at once): a named SAÍDA is no pipe. Standard output may be one.
-  if (aberta.tipo == CANO) {
+  if (id.tipo == CANO) {
     CloseHandle(h);
     snprintf(
-        causa, sizeof causa,
+        p->texto, sizeof p->texto,
         "é um pipe, não um arquivo (para mandar os bytes a outro programa, use \"-\" como SAÍDA e um |)");
     return SAIDA_INTOCAVEL;
   }
-  // NUL, a console, and under Wine a link to a Unix device: written in place, through the
-  // handle just checked.
-  if (aberta.tipo != ARQUIVO) {
-    s->fluxo = fluxo_de(h, true);
-    if (!s->fluxo) {
-      causa_da_gravacao();
-      return SAIDA_NAO_CRIADA;
-    }
-    return SAIDA_ABERTA;
+  // The handle just checked is kept: NUL, a console, and under Wine a link to a Unix device
+  // are written in place through it; a disk file is replaced (prepara_substituicao).
+  aberto = h;
+  abertaid = id;
+  a->nolugar = id.tipo != ARQUIVO;
+  return FEITO;
+}
+
+desfecho grava_no_lugar(saida *s, porque *p) {
+  if (aberto == INVALID_HANDLE_VALUE) {  // standard output
+    _setmode(1, _O_BINARY);
+    s->fluxo = stdout;
+    return FEITO;
   }
+  s->fluxo = fluxo_de(aberto, true);
+  aberto = INVALID_HANDLE_VALUE;
+  if (!s->fluxo) {
+    causa_da_gravacao(p);
+    return SAIDA_NAO_CRIADA;
+  }
+  return FEITO;
+}
+
+desfecho prepara_substituicao(saida *s, porque *p) {
+  HANDLE h = aberto;
+  aberto = INVALID_HANDLE_VALUE;
   // The name to be replaced must reach the very file that was opened: a file made on
   // another system can have a name that Windows reads as another file (a "\" in it).
-  if (!segue_ligacoes(h)) {
+  if (!segue_ligacoes(h, p)) {
     CloseHandle(h);
     return SAIDA_INTOCAVEL;
   }
-  if (!final_e(aberta)) {
+  if (!final_e(abertaid)) {
     CloseHandle(h);
-    causa_inexata();
+    causa_inexata(p);
     return SAIDA_INTOCAVEL;
   }
-  if (aberta.atributos & FILE_ATTRIBUTE_READONLY) {
+  if (abertaid.atributos & FILE_ATTRIBUTE_READONLY) {
     CloseHandle(h);
-    causa_windows(ERROR_ACCESS_DENIED, ALVO_SOMENTE_LEITURA, causa, sizeof causa);
+    causa_windows(ERROR_ACCESS_DENIED, ALVO_SOMENTE_LEITURA, p->texto, sizeof p->texto);
     return SAIDA_INTOCAVEL;
   }
   checada = h;
-  checadaid = aberta;
+  checadaid = abertaid;
   checadaid.caminho = NULL;
-  s->destino = DESTINO_SUBSTITUIDO;
-  s->outros = aberta.nomes > 1 ? aberta.nomes - 1 : 0;
-  atributosfinal = aberta.atributos & ATRIBUTOS_GUARDADOS;
-  if (cria_temporario(s)) return SAIDA_ABERTA;
-  solta_checada();
+  s->outros = abertaid.nomes > 1 ? abertaid.nomes - 1 : 0;
+  atributosfinal = abertaid.atributos & ATRIBUTOS_GUARDADOS;
+  if (prepara_pasta(p)) return FEITO;
+  fecha(&checada);
   return SAIDA_INTOCAVEL;
 }
 
-int conclui_saida(saida *s) {
-  // The bytes on the disk before the name stands for the output: a power cut after the
-  // rename must not leave the name empty or short.
+// --- the output: the temporary file --------------------------------------------------------
+
+// Removes the temporary file, if there is one. False, with the cause, when it stays.
+static bool apaga_temporario(porque *p) {
+  EnterCriticalSection(&guarda);
+  bool apagado = !temporario_existe || DeleteFileW(temporario);
+  DWORD erro = GetLastError();
+  if (apagado) temporario_existe = false;
+  LeaveCriticalSection(&guarda);
+  if (!apagado) causa_sistema(erro, temporario, true, p);
+  return apagado;
+}
+
+bool larga_saida(porque *p) {
+  fecha(&checada);
+  return apaga_temporario(p);
+}
+
+static bool e_pasta(const wchar_t *nome) {
+  DWORD atributos = GetFileAttributesW(nome);
+  return atributos != INVALID_FILE_ATTRIBUTES && (atributos & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A new file in the folder of final, made exclusively under a short name of ours
+// ("cvpXXXXX.tmp", no longer than an 8.3 name, so that it fits wherever a short output
+// name does), where a rename can put it in final's place. It takes the folder's
+// permissions, as any file made there. The names are drawn from the seed of semente.h.
+desfecho cria_temporario(int tentativa, saida *s, porque *p) {
+  static DWORD semente;
+  if (tentativa == 0) semente = (DWORD)semente_do_temporario();
+  DWORD numero = semente + (DWORD)tentativa * 2654435761u;
+  size_t k = tamanho_da_pasta_larga(final);
+  memcpy(temporario, final, k * sizeof(wchar_t));
+  for (const wchar_t *q = L"cvp"; *q; q++) temporario[k++] = *q;
+  for (int d = 4; d >= 0; d--) temporario[k++] = L"0123456789abcdef"[(numero >> (4 * d)) & 0xF];
+  for (const wchar_t *q = L".tmp"; *q; q++) temporario[k++] = *q;
+  temporario[k] = 0;
+  if (!cabe(temporario)) {
+    causa_sistema(ERROR_FILENAME_EXCED_RANGE, NULL, true, p);
+    return FALHOU;
+  }
+  EnterCriticalSection(&guarda);
+  HANDLE h = CreateFileW(temporario, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, NULL);
+  DWORD erro = GetLastError();
+  if (h != INVALID_HANDLE_VALUE) temporario_existe = true;
+  LeaveCriticalSection(&guarda);
+  if (h == INVALID_HANDLE_VALUE) {
+    if (erro == ERROR_FILE_EXISTS || erro == ERROR_ALREADY_EXISTS) {
+      causa_sistema(ERROR_FILE_EXISTS, NULL, true, p);
+      return NOME_TOMADO;
+    }
+    // A writable output is replaced through a new file beside it: the folder refused it.
+    if (erro == ERROR_ACCESS_DENIED && e_pasta(pastasaida))
+      causa_pasta_fechada(mostra(nomesaida, mostrado), p->texto, sizeof p->texto);
+    else
+      causa_da_saida(erro, p);
+    return FALHOU;
+  }
+  if (!para_utf8(temporario, temporarioutf8, sizeof temporarioutf8)) temporarioutf8[0] = 0;
+  s->temporario = temporarioutf8;
+  s->fluxo = fluxo_de(h, true);
+  if (!s->fluxo) {
+    causa_da_gravacao(p);
+    apaga_temporario(p);
+    return FALHOU;
+  }
+  return FEITO;
+}
+
+// --- the output: put in place --------------------------------------------------------------
+
+desfecho grava_ate_o_disco(saida *s, porque *p) {
+  if (FlushFileBuffers(handle_de(s->fluxo))) return FEITO;
+  causa_sistema(GetLastError(), NULL, true, p);
+  return FALHOU;
+}
+
+desfecho poe_no_lugar(saida *s, porque *p) {
   bool substitui = s->destino == DESTINO_SUBSTITUIDO;
-  if (!FlushFileBuffers(handle_de(s->fluxo))) {
-    causa_sistema(GetLastError(), NULL, true);
-    return CONCLUSAO_FALHOU_GRAVACAO;
-  }
-  int r = fclose(s->fluxo);
-  s->fluxo = NULL;
-  if (r != 0) {
-    causa_da_gravacao();
-    return CONCLUSAO_FALHOU_GRAVACAO;
-  }
-  // The replaced file's attributes (hidden, system, archive, not indexed); read-only is
-  // refused before. The security descriptor would take ADVAPI32, which the tool does not
-  // import: the new file has its folder's, as any file made there.
-  if (substitui && !SetFileAttributesW(temporario, atributosfinal ? atributosfinal : FILE_ATTRIBUTE_NORMAL)) {
-    causa_sistema(GetLastError(), NULL, true);
-    return CONCLUSAO_FALHOU_TROCA;
-  }
-  // Right before the rename, the name still reaches the file that was checked, whose
-  // handle has kept it from being taken for another; then the handle goes, since a file
-  // still open cannot be renamed over on NTFS.
   if (substitui) {
+    // The replaced file's attributes (hidden, system, archive, not indexed); read-only is
+    // refused before. The security descriptor would take ADVAPI32, which the tool does not
+    // import: the new file has its folder's, as any file made there.
+    if (!SetFileAttributesW(temporario, atributosfinal ? atributosfinal : FILE_ATTRIBUTE_NORMAL)) {
+      causa_sistema(GetLastError(), NULL, true, p);
+      return FALHOU_TROCA;
+    }
+    // Right before the rename, the name still reaches the file that was checked, whose
+    // handle has kept it from being taken for another; then the handle goes, since a file
+    // still open cannot be renamed over on NTFS.
     bool mesmo = final_e(checadaid);
-    solta_checada();
-    if (!mesmo) return CONCLUSAO_MUDOU;
+    fecha(&checada);
+    if (!mesmo) return TROCADA;
   }
   // A new output takes no name that another file took meanwhile.
   EnterCriticalSection(&guarda);
@@ -945,15 +950,8 @@ int conclui_saida(saida *s) {
   DWORD erro = GetLastError();
   if (movido) temporario_existe = false;
   LeaveCriticalSection(&guarda);
-  if (movido) return CONCLUSAO_FEITA;
-  if (!substitui && (erro == ERROR_ALREADY_EXISTS || erro == ERROR_FILE_EXISTS)) return CONCLUSAO_MUDOU;
-  causa_da_saida(erro);
-  return CONCLUSAO_FALHOU_TROCA;
-}
-
-bool descarta_saida(saida *s) {
-  if (s->fluxo) fclose(s->fluxo);
-  s->fluxo = NULL;
-  solta_checada();
-  return apaga_temporario();
+  if (movido) return FEITO;
+  if (!substitui && (erro == ERROR_ALREADY_EXISTS || erro == ERROR_FILE_EXISTS)) return TROCADA;
+  causa_da_saida(erro, p);
+  return FALHOU_TROCA;
 }

@@ -1,8 +1,6 @@
 // UTF-8, UTF-16 and Windows-1252 for converte_prom's names and messages.
 #include "tools/converte_prom/codificacao.h"
 
-#include "download/causas.h"
-
 // Windows-1252's bytes 0x80 to 0x9F; 0 where the code page has no character (Windows maps
 // those five bytes to the control characters of the same number).
 static const uint16_t ALTOS_1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -129,12 +127,6 @@ size_t de_1252_para_utf8(const char *texto, char *destino, size_t tamanho) {
   }
   destino[feito] = 0;
   return feito;
-}
-
-// converte_prom holds its text in UTF-8: the core's phrases are converted as they are written.
-const char *na_forma_do_programa(const char *frase, char *espaco, size_t tamanho) {
-  de_1252_para_utf8(frase, espaco, tamanho);
-  return espaco;
 }
 
 size_t escapa_nome(const char *nome, bool barra, char *destino, size_t tamanho) {

@@ -1,8 +1,9 @@
 // converte_prom: converts a PROM hex file into the bytes that the send writes to
 // "lista.bin", makes a PROM hex file from raw bytes, or checks that a file is well formed.
 // "-" stands for standard input/output. This is the command: its arguments, its messages,
-// its flow and the standard streams against the files; what only a platform can do (the
-// files, their identity, the console) is arquivos.h's.
+// its flow and the standard streams against the files; how an output is written is
+// saida.h's, and what only a platform can do (the files, their identity, the console)
+// arquivos.h's.
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -12,6 +13,7 @@
 #include "download/conversao.h"
 #include "tools/converte_prom/arquivos.h"
 #include "tools/converte_prom/codificacao.h"
+#include "tools/converte_prom/saida.h"
 #include "versao.h"
 
 // The whole text fits the 25-line console of Windows XP and 7 without "| more", whose pipe
@@ -21,7 +23,7 @@
 // is 0x96 in a Windows file, which code page 850 shows as another letter. The last lines
 // point to the guide of both platforms: the Windows packages carry LEIAME.txt, the Linux
 // package the manual page.
-static const char *const USO =
+static const char *const USO_ANTES =
     "Uso: converte_prom [--] ENTRADA SAÍDA\n"
     "     converte_prom --para-hex [--] ENTRADA SAÍDA\n"
     "     converte_prom --verifica [--] ENTRADA...\n"
@@ -34,10 +36,9 @@ static const char *const USO =
     "  --verifica   não grava nada: diz, numa linha por arquivo, se ele está no\n"
     "               formato correto, com quantos bytes o envio gravaria e o CRC-32\n"
     "               deles, ou onde está o primeiro erro\n"
-    "  --ajuda      mostra este texto (também -h, --help"
-#ifdef _WIN32
-    ", /?"
-#endif
+    "  --ajuda      mostra este texto (também -h, --help";
+// Here the platform's own way to ask for it (AJUDA_DO_SISTEMA), if it has one.
+static const char *const USO_DEPOIS =
     ")\n"
     "  --versao     mostra a versão (também --version)\n"
     "  --           acaba com as opções: um nome depois dele pode começar com \"-\"\n"
@@ -49,25 +50,30 @@ static const char *const USO =
     "Cada mensagem e o que fazer: guia LEIAME.txt, seção MENSAGENS DO CONVERTE_PROM\n"
     "(no Linux, a página de manual: man converte_prom)\n";
 
+// converte_prom holds its text in UTF-8: the core's phrases, compiled in Windows-1252, are
+// converted as they are written.
+const char *na_forma_do_programa(const char *frase, char *espaco, size_t tamanho) {
+  de_1252_para_utf8(frase, espaco, tamanho);
+  return espaco;
+}
+
 static char bufentrada[TAMANHO_BUFFER_FLUXO];
 static char bufsaida[TAMANHO_BUFFER_FLUXO];
+
+// Why the last operation failed, as it said (arquivos.h, saida.h).
+static porque motivo;
 
 // --- messages --------------------------------------------------------------------------
 
 static char textomensagem[TAMANHO_MENSAGEM];
 
 // The first failure of a write to standard output, kept until the end, where it is told.
-static bool falhouapadrao;
-static char causapadrao[TAMANHO_CAUSA_NOMEADA];
+static bool saidapadraofalhou;
+static porque causasaidapadrao;
 
-// Keeps the cause of the first failed write to standard output, leaving causa as it was.
-static void guarda_causa_padrao(void) {
-  static char anterior[TAMANHO_CAUSA_NOMEADA];
-  memcpy(anterior, causa, strlen(causa) + 1);
-  causa_da_gravacao();
-  memcpy(causapadrao, causa, strlen(causa) + 1);
-  memcpy(causa, anterior, strlen(anterior) + 1);
-  falhouapadrao = true;
+static void anota_falha_da_saida_padrao(void) {
+  causa_da_gravacao(&causasaidapadrao);
+  saidapadraofalhou = true;
 }
 
 // The lines of --verifica while a standard stream could be one of its inputs: kept here,
@@ -107,9 +113,22 @@ static void esquece_guardadas(void) {
 }
 
 static void escreve(FILE *fluxo, const char *texto, size_t tamanho) {
-  if (fluxo == stdout && !falhouapadrao) limpa_erros();
+  if (fluxo == stdout && !saidapadraofalhou) limpa_erros();
   escreve_mensagem(fluxo, texto, tamanho);
-  if (fluxo == stdout && !falhouapadrao && ferror(stdout)) guarda_causa_padrao();
+  if (fluxo == stdout && !saidapadraofalhou && ferror(stdout)) anota_falha_da_saida_padrao();
+}
+
+// Writes the lines kept, in their order, and forgets them.
+static void solta_guardadas(void) {
+  for (size_t i = 0; i < usadas;) {
+    FILE *fluxo = guardadas[i++] == 1 ? stdout : stderr;
+    size_t tamanho;
+    memcpy(&tamanho, guardadas + i, sizeof tamanho);
+    i += sizeof tamanho;
+    escreve(fluxo, guardadas + i, tamanho);
+    i += tamanho;
+  }
+  esquece_guardadas();
 }
 
 // A message for people, to standard output or standard error, in UTF-8 here; arquivos.h
@@ -132,29 +151,26 @@ static void mensagem(FILE *fluxo, const char *formato, ...) {
 // output is flushed and checked before the exit code says that all went well.
 static int confere_saida_padrao(int codigo) {
   limpa_erros();
-  if (fflush(stdout) != 0 && !falhouapadrao) guarda_causa_padrao();
-  if (!falhouapadrao && !ferror(stdout)) return codigo;
-  if (!falhouapadrao) snprintf(causapadrao, sizeof causapadrao, "o sistema não informou a causa");
-  mensagem(stderr, "converte_prom: erro ao gravar a saída padrão: %s\n", causapadrao);
+  if (fflush(stdout) != 0 && !saidapadraofalhou) anota_falha_da_saida_padrao();
+  if (!saidapadraofalhou && !ferror(stdout)) return codigo;
+  if (!saidapadraofalhou)
+    snprintf(causasaidapadrao.texto, sizeof causasaidapadrao.texto, "o sistema não informou a causa");
+  mensagem(stderr, "converte_prom: erro ao gravar a saída padrão: %s\n", causasaidapadrao.texto);
   return 1;
 }
 
-static bool e_padrao(const char *argumento) { return strcmp(argumento, "-") == 0; }
+// "-", which stands for standard input or output.
+static bool e_traco(const char *argumento) { return strcmp(argumento, "-") == 0; }
 
 // A file name as messages show it: in quotes, so that an empty name or one with spaces
 // shows, and escaped (codificacao.h), so that no name breaks a line or drives a terminal;
-// "-" as the stream it stands for. On Windows "\\" is the separator and stays as it is.
+// "-" as the stream it stands for (comotraco). On Windows "\\" is the separator and stays
+// as it is.
 enum { TAMANHO_CITADO = TAMANHO_NOME_MOSTRADO + 2 };
 static char citadaentrada[TAMANHO_CITADO], citadasaida[TAMANHO_CITADO];
 
-#ifdef _WIN32
-static const bool BARRA_ESCAPADA = false;
-#else
-static const bool BARRA_ESCAPADA = true;
-#endif
-
-static const char *cita(const char *argumento, const char *padrao, char *citado) {
-  if (e_padrao(argumento)) return padrao;
+static const char *cita(const char *argumento, const char *comotraco, char *citado) {
+  if (e_traco(argumento)) return comotraco;
   citado[0] = '"';
   size_t n = escapa_nome(argumento, BARRA_ESCAPADA, citado + 1, TAMANHO_CITADO - 2);
   citado[n + 1] = '"';
@@ -167,27 +183,27 @@ static const char *cita(const char *argumento, const char *padrao, char *citado)
 static char lidaem[TAMANHO_CITADO + 8];
 
 static const char *em(const char *argumento, const char *nome) {
-  if (e_padrao(argumento)) return "na entrada padrão";
+  if (e_traco(argumento)) return "na entrada padrão";
   snprintf(lidaem, sizeof lidaem, "em %s", nome);
   return lidaem;
 }
 
 static const char *ao_gravar(const char *argumento, const char *nome) {
-  return e_padrao(argumento) ? "a saída padrão" : nome;
+  return e_traco(argumento) ? "a saída padrão" : nome;
 }
 
 // An empty name names no file on any system: said as such rather than in whatever code the
 // system gives for it.
-static bool vazio(const char *argumento) {
+static bool vazio(const char *argumento, porque *p) {
   if (*argumento) return false;
-  snprintf(causa, sizeof causa, "o nome está vazio");
+  snprintf(p->texto, sizeof p->texto, "o nome está vazio");
   return true;
 }
 
-// Opens an input; NULL, with causa set, when it cannot be opened.
-static FILE *abre(const char *argumento) {
+// Opens an input; NULL, with the cause, when it cannot be opened.
+static FILE *abre(const char *argumento, porque *p) {
   limpa_erros();
-  return vazio(argumento) ? NULL : abre_entrada(argumento);
+  return vazio(argumento, p) ? NULL : abre_entrada(argumento, p);
 }
 
 static void fecha_entrada(FILE *arquivo) {
@@ -200,51 +216,52 @@ static void nao_abriu(const char *nome, const char *porque) {
 
 // --- the standard streams against the files ----------------------------------------------
 
-static const char *const PADROES[] = {"a entrada padrão", "a saída padrão", "a saída de erros"};
+static const char *const NOMES_DOS_FLUXOS[] = {"a entrada padrão", "a saída padrão", "a saída de erros"};
 
 // The standard streams closed when the process started (bit d for descriptor d), as the
 // entry point found them.
 static unsigned fechados;
 
-static bool padrao_fechado(int descritor) {
+static bool fechado_no_inicio(int descritor) {
   return descritor >= 0 && descritor < 3 && (fechados >> descritor & 1);
 }
 
-static FILE *padrao(int descritor) { return descritor == 0 ? stdin : descritor == 1 ? stdout : stderr; }
+static FILE *fluxo_padrao(int descritor) { return descritor == 0 ? stdin : descritor == 1 ? stdout : stderr; }
 
 // Which closed standard stream an opened file stands for, -1 for none: the stream itself
 // ("-"), or its stand-in reached by another name (/dev/stdin, /proc/self/fd/1...). Nothing
 // is read from a stand-in, and no data goes into one.
 static int fechado_em(FILE *arquivo) {
   for (int d = 0; d < 3; d++)
-    if (padrao_fechado(d) && (arquivo == padrao(d) || mesmo_arquivo(arquivo, padrao(d)) == MESMO_ARQUIVO))
+    if (fechado_no_inicio(d) &&
+        (arquivo == fluxo_padrao(d) || compara_arquivos(arquivo, fluxo_padrao(d)) == MESMO_ARQUIVO))
       return d;
   return -1;
 }
 
 static void diz_fechado(int descritor, bool gravando) {
-  mensagem(stderr, "converte_prom: %s está fechada; nada foi %s\n", PADROES[descritor],
+  mensagem(stderr, "converte_prom: %s está fechada; nada foi %s\n", NOMES_DOS_FLUXOS[descritor],
            gravando ? "gravado" : "lido");
 }
 
 // A stream that some file could be: compared with itself it is one file, or a disk file
 // that cannot be told.
-static bool pode_ser_arquivo(FILE *fluxo) { return mesmo_arquivo(fluxo, fluxo) != OUTRO_ARQUIVO; }
+static bool pode_ser_arquivo(FILE *fluxo) { return compara_arquivos(fluxo, fluxo) != OUTRO_ARQUIVO; }
 
 // Where the messages would write into an input: standard error or standard output is the
 // input's own file, or a disk file that cannot be told from it. Nothing is ever written into
 // an input, not even a message.
-enum { PADROES_LIVRES, NOS_ERROS, NA_SAIDA, NA_SAIDA_INCERTA };
+enum { FLUXOS_LIVRES, NOS_ERROS, NA_SAIDA, NA_SAIDA_INCERTA };
 
-static int padrao_sobre(FILE *entrada) {
-  if (mesmo_arquivo(entrada, stderr) != OUTRO_ARQUIVO) return NOS_ERROS;
-  int saida = mesmo_arquivo(entrada, stdout);
+static int fluxo_sobre(FILE *entrada) {
+  if (compara_arquivos(entrada, stderr) != OUTRO_ARQUIVO) return NOS_ERROS;
+  int saida = compara_arquivos(entrada, stdout);
   if (saida == MESMO_ARQUIVO) return NA_SAIDA;
-  return saida == ARQUIVO_INCERTO ? NA_SAIDA_INCERTA : PADROES_LIVRES;
+  return saida == ARQUIVO_INCERTO ? NA_SAIDA_INCERTA : FLUXOS_LIVRES;
 }
 
 // Standard error the input: nothing at all is said, and the exit code alone tells.
-static void recusa_padrao(int onde, const char *nome) {
+static void recusa_pelo_fluxo(int onde, const char *nome) {
   if (onde == NA_SAIDA)
     mensagem(stderr,
              "converte_prom: a saída padrão é a própria ENTRADA (%s); nada foi lido nem alterado; "
@@ -301,7 +318,7 @@ static bool verifica_arquivo(const char *argumento, FILE *arq) {
   char descricao[64];
   limpa_erros();
   int resultado = verifica_formato(arq, &posicao, &valor, &crc);
-  if (resultado == FORMATO_ERRO_LEITURA) causa_da_leitura();
+  if (resultado == FORMATO_ERRO_LEITURA) causa_da_leitura(&motivo);
   fecha_entrada(arq);
 
   switch (resultado) {
@@ -331,7 +348,7 @@ static bool verifica_arquivo(const char *argumento, FILE *arq) {
       return false;
     default:
       mensagem(stderr, "converte_prom: erro de leitura %s após %llu bytes: %s\n", em(argumento, nome),
-               posicao, causa);
+               posicao, motivo.texto);
       return false;
   }
 }
@@ -344,9 +361,9 @@ static bool verifica_arquivo(const char *argumento, FILE *arq) {
 static char recusado[TAMANHO_CITADO];
 
 static bool verifica_nome(const char *mostrado, const char *aberto, bool ler, int *onde) {
-  FILE *arq = abre(aberto);
+  FILE *arq = abre(aberto, &motivo);
   if (!arq) {
-    nao_abriu(cita(mostrado, "entrada padrão", citadaentrada), causa);
+    nao_abriu(cita(mostrado, "entrada padrão", citadaentrada), motivo.texto);
     return false;
   }
   int fechado = fechado_em(arq);
@@ -356,8 +373,8 @@ static bool verifica_nome(const char *mostrado, const char *aberto, bool ler, in
     return false;
   }
   if (guardando) {
-    *onde = padrao_sobre(arq);
-    if (*onde != PADROES_LIVRES) {
+    *onde = fluxo_sobre(arq);
+    if (*onde != FLUXOS_LIVRES) {
       const char *nome = cita(mostrado, "entrada padrão", citadaentrada);
       memcpy(recusado, nome, strlen(nome) + 1);
       fecha_entrada(arq);
@@ -375,23 +392,23 @@ static bool verifica_nome(const char *mostrado, const char *aberto, bool ler, in
 // fails by its name.
 static char mostrado[TAMANHO_CITADO], aberto[TAMANHO_CITADO];
 
-static bool verifica_padrao(const char *padrao, bool ler, int *onde) {
-  int r = busca_curinga(padrao, mostrado, aberto, sizeof mostrado);
-  if (r == CURINGA_FIM) {
+static bool verifica_curinga(const char *curinga, bool ler, int *onde) {
+  desfecho d = busca_curinga(curinga, mostrado, aberto, sizeof mostrado, &motivo);
+  if (d == ACABOU) {
     mensagem(stderr, "converte_prom: nenhum arquivo corresponde a %s; corrija o nome ou a pasta\n",
-             cita(padrao, "", citadaentrada));
+             cita(curinga, "", citadaentrada));
     return false;
   }
   bool certos = true;
-  for (; r == CURINGA_ACHOU; r = busca_curinga(padrao, mostrado, aberto, sizeof mostrado)) {
+  for (; d == FEITO; d = busca_curinga(curinga, mostrado, aberto, sizeof mostrado, &motivo)) {
     if (!verifica_nome(mostrado, aberto, ler, onde)) certos = false;
-    if (*onde != PADROES_LIVRES || semmemoria) {
+    if (*onde != FLUXOS_LIVRES || semmemoria) {
       encerra_busca();
       return false;
     }
   }
-  if (r == CURINGA_FALHOU) {
-    nao_abriu(cita(padrao, "", citadaentrada), causa);
+  if (d == FALHOU) {
+    nao_abriu(cita(curinga, "", citadaentrada), motivo.texto);
     return false;
   }
   return certos;
@@ -405,7 +422,8 @@ static bool verifica_padrao(const char *padrao, bool ler, int *onde) {
 // out as it comes.
 static int verifica(int quantos, char **nomes) {
   bool aparte = pode_ser_arquivo(stdout) || pode_ser_arquivo(stderr);
-  if (!aparte && padrao_fechado(1)) {
+  bool ler = !fechado_no_inicio(1);
+  if (!aparte && !ler) {
     diz_fechado(1, true);
     return 1;
   }
@@ -420,49 +438,47 @@ static int verifica(int quantos, char **nomes) {
     }
     guardando = true;
   }
-  bool ler = !padrao_fechado(1);
+
   bool certos = true;
-  int onde = PADROES_LIVRES;
-  for (int i = 0; i < quantos && onde == PADROES_LIVRES && !semmemoria; i++) {
-    bool certo = tem_curinga(nomes[i]) ? verifica_padrao(nomes[i], ler, &onde)
+  int onde = FLUXOS_LIVRES;
+  for (int i = 0; i < quantos && onde == FLUXOS_LIVRES && !semmemoria; i++) {
+    bool certo = tem_curinga(nomes[i]) ? verifica_curinga(nomes[i], ler, &onde)
                                        : verifica_nome(nomes[i], nomes[i], ler, &onde);
     if (!certo) certos = false;
   }
-  guardando = false;
-  if (!aparte) return confere_saida_padrao(certos ? 0 : 1);
-  bool faltou = semmemoria;
-  if (onde != PADROES_LIVRES || faltou || !ler) {
-    esquece_guardadas();
-    if (onde != PADROES_LIVRES)
-      recusa_padrao(onde, recusado);
-    else if (faltou)
-      mensagem(stderr, SEM_MEMORIA_PARA_VERIFICAR, quantos);
-    else
-      diz_fechado(1, true);
-    return 1;
+
+  if (aparte) {
+    // Every input compared: the lines go out, unless a stream was an input, one did not
+    // fit, or standard output is closed; then none does, and only that is said.
+    guardando = false;
+    bool faltou = semmemoria;
+    if (onde == FLUXOS_LIVRES && !faltou && ler) {
+      solta_guardadas();
+    } else {
+      esquece_guardadas();
+      if (onde != FLUXOS_LIVRES)
+        recusa_pelo_fluxo(onde, recusado);
+      else if (faltou)
+        mensagem(stderr, SEM_MEMORIA_PARA_VERIFICAR, quantos);
+      else
+        diz_fechado(1, true);
+      return 1;
+    }
   }
-  for (size_t i = 0; i < usadas;) {
-    FILE *fluxo = guardadas[i++] == 1 ? stdout : stderr;
-    size_t tamanho;
-    memcpy(&tamanho, guardadas + i, sizeof tamanho);
-    i += sizeof tamanho;
-    escreve(fluxo, guardadas + i, tamanho);
-    i += tamanho;
-  }
-  esquece_guardadas();
   return confere_saida_padrao(certos ? 0 : 1);
 }
 
 // --- the conversion --------------------------------------------------------------------
 
 // Why an output was not opened, or was opened and then refused, said for the names given;
-// deu_nomes: both were given by name, neither as "-".
-// The refusals of an output already opened come after those of arquivos.h, from
-// SAIDA_FECHADA on.
-enum { SAIDA_FECHADA = 100, SAIDA_PADRAO_E_ENTRADA, SAIDA_PADRAO_INCERTA };
-
-static void recusa_saida(int motivo, const char *nomeentrada, const char *nomesaida, bool deu_nomes) {
-  switch (motivo) {
+// deu_nomes: both were given by name, neither as "-"; fechado: the closed standard stream
+// that the output stands for (SAIDA_FECHADA).
+static void recusa_saida(desfecho d, int fechado, const char *nomeentrada, const char *nomesaida,
+                         bool deu_nomes) {
+  switch (d) {
+    case SAIDA_FECHADA:
+      diz_fechado(fechado, true);
+      return;
     case SAIDA_E_ENTRADA_VAZIA:
       // The shell empties a file that ">" names before the tool starts: what the tool sees is
       // an input that is standard output and holds nothing, not what emptied it.
@@ -500,11 +516,11 @@ static void recusa_saida(int motivo, const char *nomeentrada, const char *nomesa
                  nomeentrada, nomesaida);
       return;
     case SAIDA_NAO_CRIADA:
-      mensagem(stderr, "converte_prom: não foi possível criar %s: %s\n", nomesaida, causa);
+      mensagem(stderr, "converte_prom: não foi possível criar %s: %s\n", nomesaida, motivo.texto);
       return;
     case SAIDA_INTOCAVEL:
       mensagem(stderr, "converte_prom: não foi possível substituir %s: %s; nada foi alterado\n", nomesaida,
-               causa);
+               motivo.texto);
       return;
     case SAIDA_MUDOU:
       mensagem(stderr,
@@ -513,53 +529,35 @@ static void recusa_saida(int motivo, const char *nomeentrada, const char *nomesa
                nomesaida);
       return;
     case SAIDA_PADRAO_E_ENTRADA:
-      recusa_padrao(NA_SAIDA, nomeentrada);
+      recusa_pelo_fluxo(NA_SAIDA, nomeentrada);
       return;
     case SAIDA_PADRAO_INCERTA:
-      recusa_padrao(NA_SAIDA_INCERTA, nomeentrada);
+      recusa_pelo_fluxo(NA_SAIDA_INCERTA, nomeentrada);
+      return;
+    default:
       return;
   }
 }
 
 // An opened output that is the stand-in of a closed standard stream, or a conversion whose
 // standard output is the input's own file (where no message may go), goes no further.
-static int confere_saida(FILE *entrada, const saida *s, int *fechado) {
+static desfecho confere_saida(FILE *entrada, const saida *s, int *fechado) {
   *fechado = fechado_em(s->fluxo);
   if (*fechado >= 0) return SAIDA_FECHADA;
-  int onde = padrao_sobre(entrada);
+  int onde = fluxo_sobre(entrada);
   if (onde == NA_SAIDA) return SAIDA_PADRAO_E_ENTRADA;
-  return onde == NA_SAIDA_INCERTA ? (int)SAIDA_PADRAO_INCERTA : (int)SAIDA_ABERTA;
-}
-
-// An output written in place is closed here, unless it is standard output, which is checked
-// at the end; a temporary file is arquivos.h's to put in place or remove. A failed close is
-// a failed write.
-static int conclui(saida *s) {
-  if (s->destino != DESTINO_NO_LUGAR) return conclui_saida(s);
-  if (s->fluxo == stdout) return CONCLUSAO_FEITA;
-  int r = fclose(s->fluxo);
-  s->fluxo = NULL;
-  if (r == 0) return CONCLUSAO_FEITA;
-  causa_da_gravacao();
-  return CONCLUSAO_FALHOU_GRAVACAO;
-}
-
-static bool descarta(saida *s) {
-  if (s->destino != DESTINO_NO_LUGAR) return descarta_saida(s);
-  if (s->fluxo && s->fluxo != stdout) fclose(s->fluxo);
-  s->fluxo = NULL;
-  return true;
+  return onde == NA_SAIDA_INCERTA ? SAIDA_PADRAO_INCERTA : FEITO;
 }
 
 // After a failure: the temporary file goes, and the user learns what became of the output.
 static void desfaz(saida *s, const char *nomesaida, bool conta) {
-  if (!descarta(s)) {
+  if (!descarta_saida(s, &motivo)) {
     static char temporario[TAMANHO_NOME_MOSTRADO];
     escapa_nome(s->temporario, BARRA_ESCAPADA, temporario, sizeof temporario);
     mensagem(stderr,
              "converte_prom: não foi possível apagar o arquivo temporário \"%s\": %s; apague-o à mão ou, "
              "se não puder, peça ao dono da pasta ou ao responsável pelo PC que o apague\n",
-             temporario, causa);
+             temporario, motivo.texto);
     return;
   }
   if (!conta || s->destino == DESTINO_NO_LUGAR) return;
@@ -591,37 +589,34 @@ static void diz_o_que_mudou(const saida *s, const char *nomesaida) {
              nomesaida);
 }
 
-// How a conversion ended: stopped by a read or a write, or as conclui closed the output.
-enum { FIM_ERRO_LEITURA = 100, FIM_ERRO_GRAVACAO };
-
 // Says how the conversion ended and what became of the output; the exit code.
-static int termina(int fim, saida *s, const char *argentrada, const char *argsaida, const char *nomeentrada,
-                   const char *nomesaida) {
+static int termina(desfecho fim, saida *s, const char *argentrada, const char *argsaida,
+                   const char *nomeentrada, const char *nomesaida) {
   switch (fim) {
-    case CONCLUSAO_FEITA:
+    case FEITO:
       diz_o_que_mudou(s, nomesaida);
       return 0;
-    case CONCLUSAO_NAO_DURAVEL:
+    case NAO_DURAVEL:
       mensagem(stderr,
                "converte_prom: %s foi gravado, mas o sistema não confirmou que a pasta dele chegou ao "
                "disco: %s\n",
-               nomesaida, causa);
+               nomesaida, motivo.texto);
       return 1;
-    case FIM_ERRO_LEITURA:
-      mensagem(stderr, "converte_prom: erro de leitura %s: %s\n", em(argentrada, nomeentrada), causa);
+    case FALHOU_LEITURA:
+      mensagem(stderr, "converte_prom: erro de leitura %s: %s\n", em(argentrada, nomeentrada), motivo.texto);
       break;
-    case FIM_ERRO_GRAVACAO:
-    case CONCLUSAO_FALHOU_GRAVACAO:
-      mensagem(stderr, "converte_prom: erro ao gravar %s: %s\n", ao_gravar(argsaida, nomesaida), causa);
+    case FALHOU_GRAVACAO:
+      mensagem(stderr, "converte_prom: erro ao gravar %s: %s\n", ao_gravar(argsaida, nomesaida),
+               motivo.texto);
       break;
-    case CONCLUSAO_FALHOU_TROCA:
+    case FALHOU_TROCA:
       if (s->destino == DESTINO_SUBSTITUIDO)
         mensagem(stderr, "converte_prom: não foi possível substituir %s: %s; nada foi alterado\n", nomesaida,
-                 causa);
+                 motivo.texto);
       else
-        mensagem(stderr, "converte_prom: não foi possível criar %s: %s\n", nomesaida, causa);
+        mensagem(stderr, "converte_prom: não foi possível criar %s: %s\n", nomesaida, motivo.texto);
       break;
-    case CONCLUSAO_MUDOU:
+    case TROCADA:
       if (s->destino == DESTINO_SUBSTITUIDO)
         mensagem(stderr,
                  "converte_prom: %s foi trocado por outro arquivo durante a conversão; nada foi "
@@ -631,9 +626,10 @@ static int termina(int fim, saida *s, const char *argentrada, const char *argsai
         mensagem(stderr, "converte_prom: outro programa criou %s durante a conversão; nada foi alterado\n",
                  nomesaida);
       break;
+    default:
+      break;
   }
-  desfaz(s, nomesaida,
-         fim == FIM_ERRO_LEITURA || fim == FIM_ERRO_GRAVACAO || fim == CONCLUSAO_FALHOU_GRAVACAO);
+  desfaz(s, nomesaida, fim == FALHOU_LEITURA || fim == FALHOU_GRAVACAO);
   return 1;
 }
 
@@ -642,18 +638,18 @@ typedef void conversao(FILE *arq1, FILE *arq2);
 
 // Converts the opened input into the opened output and writes out what the stream still
 // holds; the cause is read at once from the call that failed.
-static int converte_aberta(FILE *arq1, FILE *arq2, conversao *direcao) {
+static desfecho converte_aberta(FILE *arq1, FILE *arq2, conversao *direcao) {
   setvbuf(arq1, bufentrada, _IOFBF, sizeof bufentrada);
   setvbuf(arq2, bufsaida, _IOFBF, sizeof bufsaida);
-  int fim = CONCLUSAO_FEITA;
+  desfecho fim = FEITO;
   switch (converte_fluxos(direcao, arq1, arq2)) {
     case CONVERSAO_FALHOU_LEITURA:
-      causa_da_leitura();
-      fim = FIM_ERRO_LEITURA;
+      causa_da_leitura(&motivo);
+      fim = FALHOU_LEITURA;
       break;
     case CONVERSAO_FALHOU_GRAVACAO:
-      causa_da_gravacao();
-      fim = FIM_ERRO_GRAVACAO;
+      causa_da_gravacao(&motivo);
+      fim = FALHOU_GRAVACAO;
       break;
   }
   fecha_entrada(arq1);
@@ -667,15 +663,15 @@ static int converte(const char *argentrada, const char *argsaida, conversao *dir
   const char *nomeentrada = cita(argentrada, "entrada padrão", citadaentrada);
   const char *nomesaida = cita(argsaida, "saída padrão", citadasaida);
 
-  FILE *arq1 = abre(argentrada);
+  FILE *arq1 = abre(argentrada, &motivo);
   if (!arq1) {
-    nao_abriu(nomeentrada, causa);
+    nao_abriu(nomeentrada, motivo.texto);
     return 1;
   }
   // A closed stream's stand-in is no input; with standard error on the input's file, not
   // even that is said.
   int fechado = fechado_em(arq1);
-  if (fechado >= 0 || padrao_sobre(arq1) == NOS_ERROS) {
+  if (fechado >= 0 || fluxo_sobre(arq1) == NOS_ERROS) {
     if (fechado >= 0) diz_fechado(fechado, false);
     fecha_entrada(arq1);
     return 1;
@@ -683,24 +679,19 @@ static int converte(const char *argentrada, const char *argsaida, conversao *dir
 
   limpa_erros();
   saida s = {NULL, DESTINO_NO_LUGAR, 0, false, ""};
-  int aberta = vazio(argsaida) ? SAIDA_NAO_CRIADA : abre_saida(argsaida, arq1, &s);
-  if (aberta == SAIDA_ABERTA) aberta = confere_saida(arq1, &s, &fechado);
-  if (aberta != SAIDA_ABERTA) {
-    if (aberta == SAIDA_FECHADA)
-      diz_fechado(fechado, true);
-    else
-      recusa_saida(aberta, nomeentrada, nomesaida, !e_padrao(argentrada) && !e_padrao(argsaida));
-    if (aberta >= SAIDA_FECHADA) descarta(&s);
+  desfecho d = vazio(argsaida, &motivo) ? SAIDA_NAO_CRIADA : abre_saida(argsaida, arq1, &s, &motivo);
+  bool abriu = d == FEITO;
+  if (abriu) d = confere_saida(arq1, &s, &fechado);
+  if (d != FEITO) {
+    recusa_saida(d, fechado, nomeentrada, nomesaida, !e_traco(argentrada) && !e_traco(argsaida));
+    if (abriu) descarta_saida(&s, &motivo);
     fecha_entrada(arq1);
     return 1;
   }
 
-  int fim = converte_aberta(arq1, s.fluxo, direcao);
-  if (fim == CONCLUSAO_FEITA) {
-    limpa_erros();
-    fim = conclui(&s);
-  }
-  return termina(fim, &s, argentrada, argsaida, nomeentrada, nomesaida);
+  d = converte_aberta(arq1, s.fluxo, direcao);
+  if (d == FEITO) d = conclui_saida(&s, &motivo);
+  return termina(d, &s, argentrada, argsaida, nomeentrada, nomesaida);
 }
 
 // --- the command line ------------------------------------------------------------------
@@ -708,24 +699,24 @@ static int converte(const char *argentrada, const char *argsaida, conversao *dir
 // What the command line asks for: its first argument, when it is an option, says which.
 enum { CONVERTER, PARA_HEX, VERIFICAR, AJUDA, VERSAO, DESCONHECIDA };
 
+// The platform's own way to ask for --ajuda, if it has one.
+static bool e_ajuda_do_sistema(const char *argumento) {
+  return *AJUDA_DO_SISTEMA && strcmp(argumento, AJUDA_DO_SISTEMA) == 0;
+}
+
 static int modo_de(const char *opcao) {
   if (strcmp(opcao, "--para-hex") == 0) return PARA_HEX;
   if (strcmp(opcao, "--verifica") == 0) return VERIFICAR;
-  if (strcmp(opcao, "--ajuda") == 0 || strcmp(opcao, "-h") == 0 || strcmp(opcao, "--help") == 0) return AJUDA;
-#ifdef _WIN32
-  // As cmd.exe users ask for help; "?" is in no Windows file name.
-  if (strcmp(opcao, "/?") == 0) return AJUDA;
-#endif
+  if (strcmp(opcao, "--ajuda") == 0 || strcmp(opcao, "-h") == 0 || strcmp(opcao, "--help") == 0 ||
+      e_ajuda_do_sistema(opcao))
+    return AJUDA;
   if (strcmp(opcao, "--versao") == 0 || strcmp(opcao, "--version") == 0) return VERSAO;
   return DESCONHECIDA;
 }
 
 // Only "-" and the options are taken for anything but a file name.
 static bool e_opcao(const char *argumento) {
-#ifdef _WIN32
-  if (strcmp(argumento, "/?") == 0) return true;
-#endif
-  return argumento[0] == '-' && argumento[1] != 0;
+  return (argumento[0] == '-' && argumento[1] != 0) || e_ajuda_do_sistema(argumento);
 }
 
 // --ajuda and --versao print a text and take nothing else.
@@ -765,7 +756,7 @@ int comando(int argc, char **argv, unsigned fechadosnoinicio) {
   // The names after the option, gathered in argv's own slots: "--" ends the options, so
   // that a name may then begin with "-"; "-" itself stays the standard stream.
   char **nomes = argv + primeiro;
-  int quantos = 0, padroes = 0;
+  int quantos = 0, tracos = 0;
   bool fimdasopcoes = false;
   for (int i = primeiro; i < argc; i++) {
     if (!fimdasopcoes && strcmp(argv[i], "--") == 0) {
@@ -773,25 +764,25 @@ int comando(int argc, char **argv, unsigned fechadosnoinicio) {
       continue;
     }
     if (!fimdasopcoes && e_opcao(argv[i])) return fora_do_lugar(argv[i]);
-    if (e_padrao(argv[i])) padroes++;
+    if (e_traco(argv[i])) tracos++;
     nomes[quantos++] = argv[i];
   }
   switch (modo) {
     case AJUDA:
     case VERSAO:
-      if (padrao_fechado(1)) {
+      if (fechado_no_inicio(1)) {
         diz_fechado(1, true);
         return 1;
       }
       if (modo == AJUDA)
-        mensagem(stdout, "%s", USO);
+        mensagem(stdout, "%s%s%s%s", USO_ANTES, *AJUDA_DO_SISTEMA ? ", " : "", AJUDA_DO_SISTEMA, USO_DEPOIS);
       else
         mensagem(stdout, "converte_prom %s\n", VERSAO_TEXTO);
       return confere_saida_padrao(0);
     case VERIFICAR:
       if (quantos == 0) return errado("falta ENTRADA");
       // A second "-" would find standard input already read to its end.
-      if (padroes > 1) return errado("a entrada padrão (\"-\") só pode ser lida uma vez");
+      if (tracos > 1) return errado("a entrada padrão (\"-\") só pode ser lida uma vez");
       return verifica(quantos, nomes);
     default:
       if (quantos == 0) return errado("faltam ENTRADA e SAÍDA");

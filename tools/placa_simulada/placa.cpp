@@ -31,7 +31,7 @@ void monta_linha(char *linha, unsigned long long tamanho, unsigned long crc) {
   // snprintf is mingw-w64's own (msvcrt has no C99 snprintf), which knows %llu on every
   // Windows; msvcrt's printf family does not on XP. No Wine test would catch a slip here,
   // since Wine's msvcrt accepts %llu: never print a 64-bit count with msvcrt's printf.
-  snprintf(linha, TAMANHO_LINHA, "lista.bin: recebidos %llu bytes, CRC-32 %08lX", tamanho, crc);
+  snprintf(linha, TAMANHO_LINHA_DO_LOG, "lista.bin: recebidos %llu bytes, CRC-32 %08lX", tamanho, crc);
 }
 
 int anota_log(const char *nome, const char *linha) {

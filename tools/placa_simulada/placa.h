@@ -6,13 +6,13 @@
 
 #include <stddef.h>
 
-enum { TAMANHO_LINHA = 100 };
+enum { TAMANHO_LINHA_DO_LOG = 100 };
 
 // Reads the whole file nome in binary mode. 0: read, *tamanho and *crc set; 1: it could not
 // be opened; 2: a read failed before its end.
 int le_lista(const char *nome, unsigned long long *tamanho, unsigned long *crc);
 
-// "lista.bin: recebidos N bytes, CRC-32 XXXXXXXX" into linha (TAMANHO_LINHA bytes).
+// "lista.bin: recebidos N bytes, CRC-32 XXXXXXXX" into linha (TAMANHO_LINHA_DO_LOG bytes).
 void monta_linha(char *linha, unsigned long long tamanho, unsigned long crc);
 
 // Appends linha and CR LF to the log file nome. 0 when every byte reached the file.

@@ -37,7 +37,7 @@ int WINAPI WinMain(HINSTANCE instancia, HINSTANCE PREV_instancia, LPSTR argument
     return 1;
   }
 
-  char linha[TAMANHO_LINHA];
+  char linha[TAMANHO_LINHA_DO_LOG];
   monta_linha(linha, tamanho, crc);
   // The log first, so that it is complete while the box is still up.
   int semlog = anota_log(nomelog, linha);

@@ -1,8 +1,7 @@
-// The one temporary folder of the unit tests that work on real files: made empty under /tmp
-// when the test starts, removed with all it holds when it ends. Optionally the working
-// directory meanwhile, for code that names files relative to it (the catalogue's search).
-#ifndef CARREGA_TESTE_PASTA_TEMPORARIA_H
-#define CARREGA_TESTE_PASTA_TEMPORARIA_H
+// What the native unit tests share: the helpers of every test here (tests/apoio.h), and the
+// one temporary folder of the tests that work on real files.
+#ifndef CARREGA_TESTE_APOIO_UNITARIO_H
+#define CARREGA_TESTE_APOIO_UNITARIO_H
 
 #include <gtest/gtest.h>
 #include <limits.h>
@@ -11,6 +10,11 @@
 
 #include <string>
 
+#include "tests/apoio.h"
+
+// A folder made empty under /tmp when the test starts, removed with all it holds when it
+// ends. Optionally the working directory meanwhile, for code that names files relative to
+// it (the catalogue's search).
 struct pasta_temporaria {
   std::string caminho;  // empty when it could not be made (the test has failed then)
   std::string anterior;
