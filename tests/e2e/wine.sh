@@ -52,8 +52,19 @@ DLLS_64=(/usr/lib/x86_64-linux-gnu/wine/x86_64-windows /usr/lib/wine/x86_64-wind
 DLLS_32=(/usr/lib/i386-linux-gnu/wine/i386-windows /usr/lib/wine/i386-windows)
 
 # prepara_prefixo [gerenciado]: "gerenciado" leaves the windows to the desktop's window
-# manager, for a person at a real display.
+# manager, for a person at a real display. One prefix is made at a time on this machine:
+# wineboot copies all of Wine's DLLs before liga_dlls links them, and the fixtures that
+# start together would otherwise hold several full copies at once.
 prepara_prefixo() {
+  [ "$(cat "$WINEPREFIX/.versao" 2>/dev/null)" = "$VERSAO_PREFIXO" ] && return 0
+  (
+    flock 9 || { echo "não consegui a vez de fazer o prefixo ($TRAVA_PREFIXOS)" >&2; exit 1; }
+    faz_prefixo "$@"
+  ) 9>>"$TRAVA_PREFIXOS"
+}
+TRAVA_PREFIXOS="${TMPDIR:-/tmp}/carrega_fpga-prefixos.trava"
+
+faz_prefixo() {
   [ "$(cat "$WINEPREFIX/.versao" 2>/dev/null)" = "$VERSAO_PREFIXO" ] && return 0
   [ -f "$FONTE_SISTEMA" ] || { echo "falta $FONTE_SISTEMA (pacote fonts-wine)" >&2; return 1; }
   "$WINESERVER" -k >/dev/null 2>&1 || true
